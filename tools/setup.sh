@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs, then configures and builds.
+# Run as root on Debian 12 (or with sudo available). Re-running is cheap.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake pkg-config
+  # window, input, audio device
+  libsdl2-dev
+  # GL 3.3 core loader
+  libepoxy-dev
+  # images
+  libstb-dev
+  # .x models
+  libassimp-dev
+  # MIDI synthesis and a General MIDI SoundFont
+  libfluidsynth-dev timgm6mb-soundfont
+  # video and audio files
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  # URL download
+  libcurl4-openssl-dev
+  # the open-file dialog
+  zenity
+  # tests: GoogleTest, a headless X server with Mesa's software GL, key injection
+  googletest libgtest-dev xvfb xauth libgl1-mesa-dri x11-utils xdotool
+  # test fixtures and the asset generator: video encoding, speech, local HTTP server
+  ffmpeg espeak-ng python3
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
