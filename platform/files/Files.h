@@ -1,0 +1,71 @@
+// The file system as the program sees it: its own file, file search, whole-file
+// reads and writes, and the text mode that keeps files byte-compatible with the
+// Windows program's (CR LF on disk, LF in memory).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+// The one folder separator of this platform; every path rule that splits
+// folders uses it.
+inline constexpr char SEPARATOR = '/';
+
+// Full path of the running program file; "" when it cannot be read.
+std::string programFilePath();
+
+// File search: true when at least one file or folder matches the pattern.
+// "*" and "?" in the last path component match as in a file search; folders
+// count; nothing is left open.
+bool findFirst(const std::string& pattern);
+
+// A regular file opened for reading; closed by the destructor.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Opens an existing regular file (folders and devices are refused).
+    bool open(const std::string& path);
+    bool isOpen() const { return descriptor >= 0; }
+    // Size in bytes at the time of opening.
+    std::uint64_t size() const { return bytes; }
+    // Reads up to count bytes from the current position; returns the bytes read.
+    std::size_t read(void* buffer, std::size_t count);
+    void close();
+
+private:
+    int descriptor = -1;
+    std::uint64_t bytes = 0;
+};
+
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
+
+// Creates or truncates the file and writes the bytes; false when it cannot be
+// created or the write does not complete.
+bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data);
+bool writeWholeFile(const std::string& path, std::string_view data);
+
+// Text mode on reading: CR directly before LF is dropped, a 0x1A byte ends the
+// text as the file's end would; every other byte stays.
+std::string textFromDisk(std::string_view raw);
+
+// Text mode on writing: every LF goes to disk as CR LF.
+std::string textToDisk(std::string_view text);
+
+// The file read in text mode, or nothing when it cannot be opened.
+std::optional<std::string> readTextFile(const std::string& path);
+
+// The text written in text mode; false when the file cannot be created.
+bool writeTextFile(const std::string& path, std::string_view text);
+
+} // namespace platform::files

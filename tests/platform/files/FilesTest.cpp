@@ -1,0 +1,178 @@
+// The file layer: program path, file search, whole files and text mode.
+#include "platform/files/Files.h"
+
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace files = platform::files;
+
+int openDescriptorCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(Files, SeparatorIsSlash)
+{
+    EXPECT_EQ(files::SEPARATOR, '/');
+}
+
+TEST(Files, ProgramFilePathIsThisTestProgram)
+{
+    const std::string path = files::programFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(std::filesystem::equivalent(path, "/proc/self/exe"));
+}
+
+TEST(Files, FindFirstMatchesFilesFoldersAndWildcards)
+{
+    test::ScratchFolder dir;
+    dir.write("aaa.ico", "icon");
+    dir.write("stage1.txt", "");
+    std::filesystem::create_directory(dir.file("Media"));
+    dir.write("Media/option.ini", "x");
+
+    struct Case {
+        std::string pattern;
+        bool found;
+    };
+    const Case cases[] = {
+        {dir.file("aaa.ico"), true},
+        {dir.file("bbb.ico"), false},
+        {dir.file("Media"), true},              // a folder counts
+        {dir.file("*.ico"), true},
+        {dir.file("a?a.ico"), true},
+        {dir.file("a?.ico"), false},            // "?" is exactly one byte
+        {dir.file("stage*.txt"), true},
+        {dir.file("*.png"), false},
+        {dir.file("Media/*"), true},
+        {dir.file("M*/option.ini"), false},     // wildcards only in the last component
+        {dir.file("[a]aa.ico"), false},         // no character classes
+        {dir.file("AAA.ICO"), false},           // the platform's names are case-sensitive
+        {dir.file("Media/"), false},            // no name to search for
+        {dir.file("nowhere/aaa.ico"), false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files::findFirst(c.pattern), c.found) << c.pattern;
+    }
+}
+
+TEST(Files, FindFirstLeavesNothingOpen)
+{
+    test::ScratchFolder dir;
+    dir.write("a.txt", "");
+    const int before = openDescriptorCount();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(files::findFirst(dir.file("*.txt")));
+        ASSERT_TRUE(files::findFirst(dir.path()));
+    }
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(Files, WholeFileRoundTripKeepsEveryByte)
+{
+    test::ScratchFolder dir;
+    const std::string bytes("a\0b\r\n\x1A\xFF", 7);
+    ASSERT_TRUE(files::writeWholeFile(dir.file("f.bin"), bytes));
+    EXPECT_EQ(dir.read("f.bin"), bytes);
+    const auto back = files::readWholeFile(dir.file("f.bin"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(std::string(back->begin(), back->end()), bytes);
+}
+
+TEST(Files, ReadWholeFileRefusesMissingFilesAndFolders)
+{
+    test::ScratchFolder dir;
+    EXPECT_FALSE(files::readWholeFile(dir.file("missing")).has_value());
+    EXPECT_FALSE(files::readWholeFile(dir.path()).has_value());
+    EXPECT_FALSE(files::writeWholeFile(dir.file("no/such/folder"), std::string_view("x")));
+}
+
+TEST(Files, WriteWholeFileTruncates)
+{
+    test::ScratchFolder dir;
+    dir.write("f", "a much longer old content");
+    ASSERT_TRUE(files::writeWholeFile(dir.file("f"), std::string_view("new")));
+    EXPECT_EQ(dir.read("f"), "new");
+}
+
+TEST(Files, TextModeOnReading)
+{
+    struct Case {
+        std::string raw;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\nb", "a\nb"},
+        {"a\rb", "a\rb"},          // a lone CR stays
+        {"a\r\r\n", "a\r\n"},      // only the CR right before LF goes
+        {"a\r", "a\r"},            // CR at the very end stays
+        {"ab\x1A" "cd", "ab"},     // 0x1A ends the text
+        {"\x1A", ""},
+        {"", ""},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files::textFromDisk(c.raw), c.text) << c.raw;
+    }
+}
+
+TEST(Files, TextModeOnWriting)
+{
+    struct Case {
+        std::string text;
+        std::string raw;
+    };
+    const Case cases[] = {
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\r\n", "a\r\r\n"},      // as the runtime writes it
+        {"", ""},
+        {"\n\n", "\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files::textToDisk(c.text), c.raw);
+    }
+}
+
+TEST(Files, TextFilesRoundTrip)
+{
+    test::ScratchFolder dir;
+    ASSERT_TRUE(files::writeTextFile(dir.file("t.txt"), "HighScore=000000001234\n"));
+    EXPECT_EQ(dir.read("t.txt"), "HighScore=000000001234\r\n");
+    const auto text = files::readTextFile(dir.file("t.txt"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "HighScore=000000001234\n");
+    EXPECT_FALSE(files::readTextFile(dir.file("missing.txt")).has_value());
+}
+
+TEST(Files, InputFileReadsInPieces)
+{
+    test::ScratchFolder dir;
+    dir.write("f", "0123456789");
+    files::InputFile file;
+    ASSERT_TRUE(file.open(dir.file("f")));
+    EXPECT_EQ(file.size(), 10u);
+    char buffer[16] = {};
+    EXPECT_EQ(file.read(buffer, 4), 4u);
+    EXPECT_EQ(file.read(buffer + 4, 16), 6u);
+    EXPECT_EQ(std::string(buffer, 10), "0123456789");
+    EXPECT_EQ(file.read(buffer, 4), 0u);
+    file.close();
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_FALSE(file.open(dir.file("missing")));
+}
+
+} // namespace
