@@ -1,0 +1,42 @@
+// Converts decoded pictures into packed RGB rows as the platform's colour converter
+// delivers them: 24-bit (blue, green, red) or 32-bit (blue, green, red, unused),
+// bottom-up (buffer row 0 is the picture's last row), rows padded to 4 bytes.
+#pragma once
+
+#include <cstdint>
+
+struct SwsContext;
+struct AVFrame;
+
+namespace platform::real {
+
+class VideoConverter {
+public:
+    VideoConverter() = default;
+    ~VideoConverter();
+    VideoConverter(const VideoConverter&) = delete;
+    VideoConverter& operator=(const VideoConverter&) = delete;
+
+    // Sets the conversion from width x height in the given AVPixelFormat to
+    // bitsPerPixel (24 or 32) RGB.
+    bool configure(int width, int height, int pixelFormat, int bitsPerPixel);
+
+    // Bytes per output row and per whole output picture.
+    int pitch() const { return rowPitch; }
+    int imageSize() const { return rowPitch * outHeight; }
+
+    // Writes one picture of imageSize() bytes into the buffer.
+    bool convert(const AVFrame* frame, uint8_t* buffer);
+
+    // The row length of a packed RGB picture, as the platform computes it.
+    static int pitchFor(int width, int bitsPerPixel) { return (width * (bitsPerPixel / 8) + 3) & ~3; }
+
+private:
+    SwsContext* scaler = nullptr;
+    int inWidth = 0;
+    int inFormat = -1;
+    int outHeight = 0;
+    int rowPitch = 0;
+};
+
+} // namespace platform::real
