@@ -1,10 +1,16 @@
 #include "platform/sdl/RealBackend.h"
 
+#include "platform/Service.h"
+#include "platform/assimp/AssimpMeshCodec.h"
+#include "platform/stb/StbImageCodec.h"
+
 namespace platform::real {
 
 void installRealBackend()
 {
     // Each module's real backend is installed here, one line per module.
+    Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
+    Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
 }
 
 } // namespace platform::real

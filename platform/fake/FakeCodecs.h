@@ -1,0 +1,46 @@
+// Scripted image and .x decoders for tests: a test registers the bytes of a file
+// together with the picture or model they stand for; any other bytes fail to decode.
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/gfx/MeshData.h"
+
+#include <map>
+#include <string>
+
+namespace platform::fake {
+
+class FakeImageCodec final : public gfx::ImageCodec {
+public:
+    // Bytes that decode to the given picture.
+    void addImage(const std::string& bytes, const gfx::Image& image);
+
+    // A picture of one colour, width x height, registered under bytes.
+    void addImage(const std::string& bytes, int width, int height, gfx::Argb color, bool hasAlpha = true);
+
+    bool decode(const void* data, std::size_t size, gfx::Image& out) override;
+
+    // Nearest-texel sampling: deterministic, and exact for one-colour pictures.
+    gfx::Image resize(const gfx::Image& source, int width, int height, gfx::ResizeFilter filter) override;
+
+    int decodeCount = 0;
+
+private:
+    std::map<std::string, gfx::Image> images;
+};
+
+class FakeMeshCodec final : public gfx::MeshCodec {
+public:
+    void addMesh(const std::string& bytes, const gfx::MeshData& mesh);
+
+    bool decodeX(const void* data, std::size_t size, gfx::MeshData& out) override;
+
+private:
+    std::map<std::string, gfx::MeshData> meshes;
+};
+
+// The installed fakes, for scripting.
+FakeImageCodec& fakeImageCodec();
+FakeMeshCodec& fakeMeshCodec();
+
+} // namespace platform::fake

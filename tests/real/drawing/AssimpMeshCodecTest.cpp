@@ -1,0 +1,125 @@
+// The .x decoder gives back the file's own numbers: left-handed positions, winding,
+// texture coordinates, one subset per material in the file's order, and the materials.
+#include "platform/assimp/AssimpMeshCodec.h"
+#include "support/BinaryXFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace platform::gfx;
+
+std::string readFixture(const std::string& name)
+{
+    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Encoding {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Encoding> encodings()
+{
+    const std::string text = readFixture("two_materials.x");
+    return {{"text", text}, {"binary", testsupport::binaryXFromText(text)}};
+}
+
+void expectColor(const ColorValue& actual, const ColorValue& expected)
+{
+    EXPECT_FLOAT_EQ(actual.r, expected.r);
+    EXPECT_FLOAT_EQ(actual.g, expected.g);
+    EXPECT_FLOAT_EQ(actual.b, expected.b);
+    EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+// The corners of subset triangles, as the file's vertices (position, normal, uv).
+struct Corner {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+void expectTriangles(const MeshData& mesh, std::uint32_t subset, const std::vector<Corner>& expected)
+{
+    ASSERT_LT(subset, mesh.subsets.size());
+    const MeshSubset& range = mesh.subsets[subset];
+    ASSERT_EQ(range.indexCount, expected.size());
+    for (std::uint32_t i = 0; i < range.indexCount; ++i) {
+        SCOPED_TRACE(i);
+        const MeshVertex& v = mesh.vertices.at(mesh.indices.at(range.firstIndex + i));
+        EXPECT_FLOAT_EQ(v.position.x, expected[i].position.x);
+        EXPECT_FLOAT_EQ(v.position.y, expected[i].position.y);
+        EXPECT_FLOAT_EQ(v.position.z, expected[i].position.z);
+        EXPECT_FLOAT_EQ(v.normal.x, expected[i].normal.x);
+        EXPECT_FLOAT_EQ(v.normal.y, expected[i].normal.y);
+        EXPECT_FLOAT_EQ(v.normal.z, expected[i].normal.z);
+        EXPECT_FLOAT_EQ(v.uv.x, expected[i].uv.x);
+        EXPECT_FLOAT_EQ(v.uv.y, expected[i].uv.y);
+    }
+}
+
+TEST(AssimpMeshCodec, KeepsTheFilesNumbersInTextAndBinary)
+{
+    const Vector3 back = {0, 0, -1};
+    const Vector3 slope = {0, 0.6f, 0.8f};
+    const Corner v0 = {{-1, 2, 3}, back, {0, 0}};
+    const Corner v1 = {{1, 2, 3}, back, {1, 0}};
+    const Corner v2 = {{1, -2, 3}, back, {1, 1}};
+    const Corner v3 = {{-1, -2, 3}, back, {0, 1}};
+    const Corner t0 = {{-1, 2, 3}, slope, {0, 0}};
+    const Corner t2 = {{1, -2, 3}, slope, {1, 1}};
+    const Corner t4 = {{0, 0, -4}, slope, {0.25f, 0.75f}};
+    for (const Encoding& encoding : encodings()) {
+        SCOPED_TRACE(encoding.name);
+        platform::real::AssimpMeshCodec codec;
+        MeshData mesh;
+        ASSERT_TRUE(codec.decodeX(encoding.bytes.data(), encoding.bytes.size(), mesh));
+        ASSERT_EQ(mesh.materials.size(), 2u);
+        ASSERT_EQ(mesh.subsets.size(), 2u);
+        // Material 0 holds the triangle, material 1 the quad (as two triangles fanned from corner 0).
+        expectTriangles(mesh, 0, {t0, t2, t4});
+        expectTriangles(mesh, 1, {v0, v1, v2, v0, v2, v3});
+
+        const MeshMaterial& skin = mesh.materials[0];
+        expectColor(skin.diffuse, {1.0f, 0.5f, 0.25f, 0.75f});
+        expectColor(skin.specular, {0.1f, 0.2f, 0.3f, 1.0f});
+        expectColor(skin.emissive, {0.01f, 0.02f, 0.03f, 1.0f});
+        EXPECT_FLOAT_EQ(skin.power, 12.5f);
+        EXPECT_EQ(skin.textureFile, "skin.png");
+
+        const MeshMaterial& plain = mesh.materials[1];
+        expectColor(plain.diffuse, {0.2f, 0.4f, 0.6f, 1.0f});
+        expectColor(plain.emissive, {0.5f, 0.0f, 0.0f, 1.0f});
+        EXPECT_FLOAT_EQ(plain.power, 0.0f);
+        EXPECT_EQ(plain.textureFile, "");
+    }
+}
+
+TEST(AssimpMeshCodec, RefusesWhatIsNotAModel)
+{
+    const std::string text = readFixture("two_materials.x");
+    const std::string cases[] = {
+        "",
+        "not a model at all",
+        "xof 0303txt 0032\n",
+        text.substr(0, text.size() / 2),
+        "xof 0303bin 0032" + std::string(40, '\xff'),
+    };
+    for (const std::string& bytes : cases) {
+        platform::real::AssimpMeshCodec codec;
+        MeshData mesh;
+        EXPECT_FALSE(codec.decodeX(bytes.data(), bytes.size(), mesh)) << bytes.size();
+        EXPECT_TRUE(mesh.vertices.empty());
+        EXPECT_TRUE(mesh.materials.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// Image decoding and rescaling on stb: pixels, alpha, refusals, and a mip chain built from a file.
+#include "PngFiles.h"
+#include "platform/gfx/TextureLevels.h"
+#include "platform/stb/StbImageCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::gfx;
+
+Argb quadrants(int x, int y)
+{
+    // Red, green, blue and half-transparent white quarters of a 4 x 2 picture.
+    if (y == 0)
+        return x < 2 ? 0xFFFF0000u : 0xFF00FF00u;
+    return x < 2 ? 0xFF0000FFu : 0x80FFFFFFu;
+}
+
+TEST(StbImageCodec, DecodesPixelsAndTellsWhetherThereIsAlpha)
+{
+    struct Case {
+        bool hasAlpha;
+        Argb lastPixel;
+    };
+    const Case cases[] = {{true, 0x80FFFFFFu}, {false, 0xFFFFFFFFu}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hasAlpha);
+        const std::string png = testsupport::encodePng(testsupport::makeImage(4, 2, c.hasAlpha, quadrants));
+        platform::real::StbImageCodec codec;
+        Image image;
+        ASSERT_TRUE(codec.decode(png.data(), png.size(), image));
+        EXPECT_EQ(image.width, 4);
+        EXPECT_EQ(image.height, 2);
+        EXPECT_EQ(image.hasAlpha, c.hasAlpha);
+        ASSERT_EQ(image.pixels.size(), 8u);
+        EXPECT_EQ(image.pixels[0], 0xFFFF0000u);
+        EXPECT_EQ(image.pixels[3], 0xFF00FF00u);
+        EXPECT_EQ(image.pixels[4], 0xFF0000FFu);
+        EXPECT_EQ(image.pixels[7], c.lastPixel);
+    }
+}
+
+TEST(StbImageCodec, RefusesDamagedData)
+{
+    const std::string png = testsupport::encodePng(testsupport::makeImage(4, 2, true, quadrants));
+    const std::string cases[] = {"", "not an image", png.substr(0, 20), png.substr(0, png.size() / 2)};
+    for (const std::string& bytes : cases) {
+        platform::real::StbImageCodec codec;
+        Image image;
+        EXPECT_FALSE(codec.decode(bytes.data(), bytes.size(), image)) << bytes.size();
+        EXPECT_EQ(image.width, 0);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+Argb opaqueRed(int, int)
+{
+    return 0xFFFF0000u;
+}
+
+TEST(StbImageCodec, ScalesAOneColourImageOntoAPowerOfTwoChain)
+{
+    // 100 x 50 goes onto 128 x 64 and halves down to 1 x 1, staying red everywhere.
+    platform::real::StbImageCodec codec;
+    const Image image = testsupport::makeImage(100, 50, false, opaqueRed);
+    const std::uint32_t width = surfaceSide(SIZE_DEFAULT, 100);
+    const std::uint32_t height = surfaceSide(SIZE_DEFAULT, 50);
+    const std::vector<Image> levels =
+        buildTextureLevels(codec, image, width, height, mipLevelCount(SIZE_DEFAULT, width, height));
+    ASSERT_EQ(levels.size(), 8u);
+    EXPECT_EQ(levels[0].width, 128);
+    EXPECT_EQ(levels[0].height, 64);
+    EXPECT_EQ(levels[7].width, 1);
+    EXPECT_EQ(levels[7].height, 1);
+    for (const Image& level : levels)
+        for (Argb pixel : level.pixels)
+            ASSERT_EQ(pixel, 0xFFFF0000u);
+}
+
+} // namespace
