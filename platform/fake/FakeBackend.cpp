@@ -2,6 +2,7 @@
 
 #include "platform/Service.h"
 #include "platform/fake/FakeCodecs.h"
+#include "platform/fake/FakeGraphics.h"
 
 namespace platform::fake {
 
@@ -10,12 +11,14 @@ void installFakeBackend()
     // Each module's fake is installed here, one line per module.
     Service<gfx::ImageCodec>::install(std::make_unique<FakeImageCodec>());
     Service<gfx::MeshCodec>::install(std::make_unique<FakeMeshCodec>());
+    Service<gfx::GraphicsSystem>::install(std::make_unique<FakeGraphicsSystem>());
 }
 
 void uninstallFakeBackend()
 {
     Service<gfx::ImageCodec>::uninstall();
     Service<gfx::MeshCodec>::uninstall();
+    Service<gfx::GraphicsSystem>::uninstall();
 }
 
 } // namespace platform::fake
