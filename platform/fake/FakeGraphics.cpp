@@ -16,8 +16,8 @@ using namespace platform::gfx;
 FakeTexture::FakeTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levelsAsked, std::uint32_t usage,
                          Format format, Pool pool)
 {
-    const std::uint32_t count = levelsAsked == 0 ? fullChainLevels(width, height) : levelsAsked;
-    for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t levelTotal = levelsAsked == 0 ? fullChainLevels(width, height) : levelsAsked;
+    for (std::uint32_t i = 0; i < levelTotal; ++i) {
         Level level;
         level.desc = SurfaceDesc{format, usage, pool, width, height};
         level.bytes.assign(std::size_t{width} * height * bytesPerTexel(format), 0);
@@ -25,15 +25,6 @@ FakeTexture::FakeTexture(std::uint32_t width, std::uint32_t height, std::uint32_
         width = std::max(1u, width / 2);
         height = std::max(1u, height / 2);
     }
-}
-
-std::uint32_t FakeTexture::release()
-{
-    const std::uint32_t left = --references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
 }
 
 bool FakeTexture::getLevelDesc(std::uint32_t level, SurfaceDesc& desc) const
@@ -310,13 +301,18 @@ void FakeDevice::drawGeometry(const Geometry& geometry, std::uint32_t firstIndex
     recordDraw(std::move(record));
 }
 
-Texture* FakeDevice::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
-                                   std::uint32_t textureUsage, Format format, Pool pool)
+HResult FakeDevice::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                  std::uint32_t textureUsage, Format format, Pool pool, com::Ref<Texture>& texture)
 {
-    if (textureCreationFails || width == 0 || height == 0 || bytesPerTexel(format) == 0) {
-        return nullptr;
+    texture.reset();
+    if (width == 0 || height == 0 || bytesPerTexel(format) == 0) {
+        return E_INVALIDARG;
     }
-    return new FakeTexture(width, height, levels, textureUsage, format, pool);
+    if (textureCreationFails) {
+        return E_OUTOFMEMORY;
+    }
+    texture = com::Ref<Texture>::adopt(new FakeTexture(width, height, levels, textureUsage, format, pool));
+    return S_OK;
 }
 
 std::unique_ptr<Geometry> FakeDevice::createGeometry(const MeshVertex* vertices, std::uint32_t vertexCount,

@@ -22,14 +22,11 @@ public:
     FakeTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
                 gfx::Format format, gfx::Pool pool);
 
-    std::uint32_t addRef() override { return ++references; }
-    std::uint32_t release() override;
     std::uint32_t levelCount() const override { return static_cast<std::uint32_t>(levels.size()); }
     bool getLevelDesc(std::uint32_t level, gfx::SurfaceDesc& desc) const override;
     bool lockRect(std::uint32_t level, gfx::LockedRect& locked) override;
     bool unlockRect(std::uint32_t level) override;
 
-    std::uint32_t referenceCount() const { return references; }
     // The texels of a level as last written.
     const std::vector<std::uint8_t>& texels(std::uint32_t level) const { return levels.at(level).bytes; }
     bool isLocked(std::uint32_t level) const { return levels.at(level).locked; }
@@ -44,7 +41,6 @@ private:
     ~FakeTexture() override = default;
 
     std::vector<Level> levels;
-    std::uint32_t references = 1;
 };
 
 class FakeGeometry final : public gfx::Geometry {
@@ -142,8 +138,8 @@ public:
     void setTexture(std::uint32_t stage, gfx::Texture* texture) override;
     void drawScreenStrip(const gfx::ScreenVertex* vertices, std::uint32_t vertexCount) override;
     void drawGeometry(const gfx::Geometry& geometry, std::uint32_t firstIndex, std::uint32_t indexCount) override;
-    gfx::Texture* createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
-                                gfx::Format format, gfx::Pool pool) override;
+    HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+                          gfx::Format format, gfx::Pool pool, com::Ref<gfx::Texture>& texture) override;
     std::unique_ptr<gfx::Geometry> createGeometry(const gfx::MeshVertex* vertices, std::uint32_t vertexCount,
                                                   const std::uint32_t* indices, std::uint32_t indexCount) override;
     std::unique_ptr<gfx::Effect> createEffect(const std::string& source, std::string& errors) override;

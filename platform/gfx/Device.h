@@ -2,6 +2,8 @@
 // fixed-function state the game sets, presented to the window once a frame.
 #pragma once
 
+#include "platform/com/Ref.h"
+#include "platform/com/Result.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/GfxTypes.h"
@@ -53,10 +55,10 @@ public:
     // lit and transformed by the state in force.
     virtual void drawGeometry(const Geometry& geometry, std::uint32_t firstIndex, std::uint32_t indexCount) = 0;
 
-    // Makes a texture holding one reference for the caller, or null when it cannot
-    // be made. levels 0 means the full chain down to 1 x 1.
-    virtual Texture* createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
-                                   std::uint32_t usage, Format format, Pool pool) = 0;
+    // Makes a texture; levels 0 means the full chain down to 1 x 1. On failure the
+    // result says why and `texture` stays empty.
+    virtual HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                  std::uint32_t usage, Format format, Pool pool, com::Ref<Texture>& texture) = 0;
     // Keeps model geometry for drawGeometry; null when it cannot be made.
     virtual std::unique_ptr<Geometry> createGeometry(const MeshVertex* vertices, std::uint32_t vertexCount,
                                                      const std::uint32_t* indices, std::uint32_t indexCount) = 0;

@@ -1,44 +1,16 @@
-// Plain values passed to and from the graphics device: colours, vectors, matrices,
-// materials, lights, viewports, present parameters and the device's state names.
+// Plain values passed to and from the graphics device (vectors, colours and matrices
+// are those of Math.h): materials, lights, viewports, present parameters and the device's state names.
 #pragma once
 
+#include "platform/gfx/Math.h"
 #include "platform/window/WindowHandle.h"
 
 #include <cstdint>
 
 namespace platform::gfx {
 
-// 32-bit colour 0xAARRGGBB.
+// 32-bit colour 0xAARRGGBB (the same as Argb).
 using Color = std::uint32_t;
-
-// A colour as four floats, each nominally 0..1 (values outside are kept).
-struct ColorValue {
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
-    float a = 0.0f;
-};
-
-struct Vector3 {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
-
-// A 4x4 matrix for row vectors: a point p transforms as p * M, so a product A * B
-// applies A first. m[row][column]; the translation lies in row 3.
-struct Matrix {
-    float m[4][4] = {};
-
-    static constexpr Matrix identity()
-    {
-        Matrix r;
-        for (int i = 0; i < 4; ++i) {
-            r.m[i][i] = 1.0f;
-        }
-        return r;
-    }
-};
 
 struct Material {
     ColorValue diffuse;

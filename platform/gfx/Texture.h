@@ -2,6 +2,7 @@
 // fill, shared by reference count (the last release deletes it).
 #pragma once
 
+#include "platform/com/RefCounted.h"
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
@@ -14,13 +15,8 @@ struct LockedRect {
     void* bits = nullptr;
 };
 
-class Texture {
+class Texture : public com::RefCounted {
 public:
-    // Takes one more reference; returns the new count.
-    virtual std::uint32_t addRef() = 0;
-    // Drops one reference and deletes the texture at zero; returns the new count.
-    virtual std::uint32_t release() = 0;
-
     virtual std::uint32_t levelCount() const = 0;
     // False when the level does not exist.
     virtual bool getLevelDesc(std::uint32_t level, SurfaceDesc& desc) const = 0;
@@ -31,7 +27,7 @@ public:
     virtual bool unlockRect(std::uint32_t level) = 0;
 
 protected:
-    virtual ~Texture() = default;
+    ~Texture() override = default;
 };
 
 } // namespace platform::gfx

@@ -178,8 +178,9 @@ TEST_F(FakeGraphicsTest, DrawsRecordTheStateInForce)
 TEST_F(FakeGraphicsTest, TexturesLockAndAreHeldWhileBound)
 {
     auto device = makeDevice();
-    Texture* texture = device->createTexture(100, 50, 0, usage::NONE, Format::X8R8G8B8, Pool::Managed);
-    ASSERT_NE(texture, nullptr);
+    platform::com::Ref<Texture> texture;
+    ASSERT_EQ(device->createTexture(100, 50, 0, usage::NONE, Format::X8R8G8B8, Pool::Managed, texture), platform::S_OK);
+    ASSERT_TRUE(texture);
     EXPECT_EQ(texture->levelCount(), 7u);
     SurfaceDesc desc;
     ASSERT_TRUE(texture->getLevelDesc(1, desc));
@@ -195,15 +196,29 @@ TEST_F(FakeGraphicsTest, TexturesLockAndAreHeldWhileBound)
     static_cast<std::uint8_t*>(locked.bits)[0] = 0x10;
     EXPECT_TRUE(texture->unlockRect(0));
     EXPECT_FALSE(texture->unlockRect(0));
-    auto* fakeTexture = static_cast<FakeTexture*>(texture);
+    auto* fakeTexture = static_cast<FakeTexture*>(texture.get());
     EXPECT_EQ(fakeTexture->texels(0)[0], 0x10);
 
-    device->setTexture(0, texture);
-    EXPECT_EQ(fakeTexture->referenceCount(), 2u);
-    EXPECT_EQ(texture->release(), 1u);
+    device->setTexture(0, texture.get());
+    EXPECT_EQ(fakeTexture->refCount(), 2u);
+    texture.reset();
+    EXPECT_EQ(fakeTexture->refCount(), 1u);
     device->setTexture(0, nullptr); // the device's reference was the last one
-    EXPECT_EQ(device->createTexture(0, 4, 1, usage::NONE, Format::A8R8G8B8, Pool::Managed), nullptr);
-    EXPECT_EQ(device->createTexture(4, 4, 1, usage::NONE, Format::Unknown, Pool::Managed), nullptr);
+
+    struct Failure {
+        std::uint32_t width;
+        Format format;
+        bool scriptedFailure;
+        platform::HResult result;
+    };
+    for (const Failure f : {Failure{0, Format::A8R8G8B8, false, platform::E_INVALIDARG},
+                            Failure{4, Format::Unknown, false, platform::E_INVALIDARG},
+                            Failure{4, Format::A8R8G8B8, true, platform::E_OUTOFMEMORY}}) {
+        static_cast<FakeDevice&>(*device).failTextureCreation(f.scriptedFailure);
+        platform::com::Ref<Texture> none;
+        EXPECT_EQ(device->createTexture(f.width, 4, 1, usage::NONE, f.format, Pool::Managed, none), f.result);
+        EXPECT_FALSE(none);
+    }
 }
 
 TEST_F(FakeGraphicsTest, EffectsBuildFromBothSections)
