@@ -4,6 +4,7 @@
 #include "platform/Service.h"
 #include "platform/gfx/EffectSource.h"
 #include "platform/gfx/Formats.h"
+#include "platform/gfx/TextureLevels.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ using namespace platform::gfx;
 FakeTexture::FakeTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levelsAsked, std::uint32_t usage,
                          Format format, Pool pool)
 {
-    const std::uint32_t levelTotal = levelsAsked == 0 ? fullChainLevels(width, height) : levelsAsked;
+    const std::uint32_t levelTotal = levelsAsked == 0 ? fullMipChainLength(width, height) : levelsAsked;
     for (std::uint32_t i = 0; i < levelTotal; ++i) {
         Level level;
         level.desc = SurfaceDesc{format, usage, pool, width, height};

@@ -7,6 +7,7 @@
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/MeshData.h"
 #include "platform/gfx/Texture.h"
 
 #include <cstdint>

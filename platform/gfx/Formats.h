@@ -24,16 +24,4 @@ constexpr std::uint32_t bytesPerTexel(Format format)
     return 0;
 }
 
-// Levels of a full chain for a size: halving to 1 x 1 (a 100 x 50 size has 7).
-constexpr std::uint32_t fullChainLevels(std::uint32_t width, std::uint32_t height)
-{
-    std::uint32_t levels = 1;
-    while (width > 1 || height > 1) {
-        width = width > 1 ? width / 2 : 1;
-        height = height > 1 ? height / 2 : 1;
-        ++levels;
-    }
-    return levels;
-}
-
 } // namespace platform::gfx

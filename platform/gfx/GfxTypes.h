@@ -212,14 +212,6 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 28);
 
-// One vertex of a lit model: position, normal, texture coordinate.
-struct MeshVertex {
-    Vector3 position;
-    Vector3 normal;
-    float u = 0.0f;
-    float v = 0.0f;
-};
-
 // Converts a state value enum to the 32-bit value a state holds.
 template <class E>
 constexpr std::uint32_t stateValue(E e)

@@ -66,18 +66,12 @@ TEST(DeviceState, SettersIgnoreIndicesOutOfRange)
     EXPECT_EQ(s.stageState(7, TextureStageState::AlphaArg2), 5u);
 }
 
-TEST(Formats, TexelSizesAndChainLengths)
+TEST(Formats, TexelSizes)
 {
     EXPECT_EQ(bytesPerTexel(Format::A8R8G8B8), 4u);
     EXPECT_EQ(bytesPerTexel(Format::X8R8G8B8), 4u);
     EXPECT_EQ(bytesPerTexel(Format::A1R5G5B5), 2u);
     EXPECT_EQ(bytesPerTexel(Format::Unknown), 0u);
-    struct Case {
-        std::uint32_t w, h, levels;
-    };
-    for (const Case c : {Case{1, 1, 1}, Case{2, 1, 2}, Case{128, 64, 8}, Case{100, 50, 7}, Case{1, 256, 9}}) {
-        EXPECT_EQ(fullChainLevels(c.w, c.h), c.levels) << c.w << "x" << c.h;
-    }
 }
 
 TEST(EffectSource, SplitsSectionsAndRejectsBrokenFiles)
