@@ -29,6 +29,7 @@ inline constexpr HResult E_FILE_NOT_FOUND = resultCode(0x80070002u);
 // Media graph results.
 inline constexpr HResult VFW_S_STATE_INTERMEDIATE = resultCode(0x00040237u);
 inline constexpr HResult VFW_S_PARTIAL_RENDER = resultCode(0x00040242u);
+inline constexpr HResult VFW_S_DUPLICATE_NAME = resultCode(0x0004022Du);
 inline constexpr HResult VFW_E_INVALIDMEDIATYPE = resultCode(0x80040200u);
 inline constexpr HResult VFW_E_ALREADY_CONNECTED = resultCode(0x80040204u);
 inline constexpr HResult VFW_E_NO_ACCEPTABLE_TYPES = resultCode(0x80040207u);
