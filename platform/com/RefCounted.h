@@ -14,26 +14,26 @@ public:
     RefCounted& operator=(const RefCounted&) = delete;
 
     // Takes one more reference; returns the new count.
-    std::uint32_t addRef() { return count.fetch_add(1, std::memory_order_relaxed) + 1; }
+    std::uint32_t addRef() { return referenceCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
     // Gives one reference back; the last one destroys the object. Returns the new count.
     std::uint32_t release()
     {
-        const std::uint32_t left = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if (left == 0)
+        const std::uint32_t remaining = referenceCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if (remaining == 0)
             delete this;
-        return left;
+        return remaining;
     }
 
     // The current count, for tests and diagnostics.
-    std::uint32_t refCount() const { return count.load(std::memory_order_acquire); }
+    std::uint32_t refCount() const { return referenceCount.load(std::memory_order_acquire); }
 
 protected:
     // Only release() destroys, so a counted object is never deleted from outside.
     virtual ~RefCounted() = default;
 
 private:
-    std::atomic<std::uint32_t> count{1};
+    std::atomic<std::uint32_t> referenceCount{1};
 };
 
 } // namespace platform::com

@@ -1,6 +1,7 @@
 #include "platform/fake/FakeBackend.h"
 
 #include "platform/Service.h"
+#include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeCodecs.h"
 #include "platform/fake/FakeGraphics.h"
 
@@ -12,6 +13,7 @@ void installFakeBackend()
     Service<gfx::ImageCodec>::install(std::make_unique<FakeImageCodec>());
     Service<gfx::MeshCodec>::install(std::make_unique<FakeMeshCodec>());
     Service<gfx::GraphicsSystem>::install(std::make_unique<FakeGraphicsSystem>());
+    Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
 }
 
 void uninstallFakeBackend()
@@ -19,6 +21,7 @@ void uninstallFakeBackend()
     Service<gfx::ImageCodec>::uninstall();
     Service<gfx::MeshCodec>::uninstall();
     Service<gfx::GraphicsSystem>::uninstall();
+    Service<audio::AudioDevice>::uninstall();
 }
 
 } // namespace platform::fake

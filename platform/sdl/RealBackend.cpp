@@ -2,6 +2,7 @@
 
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/stb/StbImageCodec.h"
 
 namespace platform::real {
@@ -11,6 +12,7 @@ void installRealBackend()
     // Each module's real backend is installed here, one line per module.
     Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
     Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
+    Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
 }
 
 } // namespace platform::real

@@ -1,0 +1,122 @@
+// Reading WAVE bytes of every sample format, and refusing damaged ones.
+#include "platform/audio/WaveFile.h"
+#include "support/SoundFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::audio::parseWave;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct FormatCase {
+    const char* label;
+    unsigned tag;
+    unsigned bits;
+    std::string data;
+    float first;
+    float second;
+};
+
+TEST(WaveFile, EverySampleFormatReadsToTheSameScale)
+{
+    std::string float32;
+    const float halves[] = {0.5f, -0.25f};
+    for (float value : halves) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        test::put32(float32, bits);
+    }
+    const FormatCase cases[] = {
+        {"8-bit", 1, 8, std::string{char(0xC0), char(0x60)}, 0.5f, -0.25f},
+        {"16-bit", 1, 16, test::pcm16({16384, -8192}), 0.5f, -0.25f},
+        {"24-bit", 1, 24, std::string{0, 0, 0x40, 0, 0, char(0xE0)}, 0.5f, -0.25f},
+        {"32-bit", 1, 32, std::string{0, 0, 0, 0x40, 0, 0, 0, char(0xE0)}, 0.5f, -0.25f},
+        {"float", 3, 32, float32, 0.5f, -0.25f},
+    };
+    for (const FormatCase& c : cases) {
+        const std::string file = test::waveFile(c.tag, 1, 22050, c.bits, c.data);
+        auto sound = parseWave(bytesOf(file));
+        ASSERT_TRUE(sound) << c.label;
+        EXPECT_EQ(sound->sampleRate, 22050) << c.label;
+        EXPECT_EQ(sound->channels, 1) << c.label;
+        ASSERT_EQ(sound->frames(), 2u) << c.label;
+        EXPECT_FLOAT_EQ(sound->samples[0], c.first) << c.label;
+        EXPECT_FLOAT_EQ(sound->samples[1], c.second) << c.label;
+    }
+}
+
+TEST(WaveFile, StereoKeepsItsChannelsInterleaved)
+{
+    const std::string file = test::waveFile(1, 2, 8000, 16, test::pcm16({32767, -32768, 0, 16384}));
+    auto sound = parseWave(bytesOf(file));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(sound->frames(), 2u);
+    EXPECT_FLOAT_EQ(sound->samples[1], -1.0f);
+    EXPECT_FLOAT_EQ(sound->samples[3], 0.5f);
+}
+
+TEST(WaveFile, ChunksBeforeTheDataAreSkippedWithTheirPadding)
+{
+    std::string file = test::waveFile(1, 1, 8000, 16, test::pcm16({1000, 2000, 3000}));
+    // Insert an odd-sized "LIST" chunk (padded to even) between "fmt " and "data".
+    const std::size_t dataAt = file.find("data");
+    std::string list = "LIST";
+    test::put32(list, 3);
+    list += "abc";
+    list.push_back('\0');
+    file.insert(dataAt, list);
+    auto sound = parseWave(bytesOf(file));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->frames(), 3u);
+}
+
+TEST(WaveFile, ATruncatedDataChunkKeepsItsWholeFrames)
+{
+    std::string file = test::waveFile(1, 2, 8000, 16, test::pcm16({1, 2, 3, 4, 5, 6}));
+    file.resize(file.size() - 3);
+    auto sound = parseWave(bytesOf(file));
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->frames(), 2u);
+}
+
+TEST(WaveFile, DamagedOrUnsupportedFilesGiveNothing)
+{
+    const std::string good = test::waveFile(1, 1, 8000, 16, test::pcm16({1, 2}));
+    std::string wrongMagic = good;
+    wrongMagic[0] = 'X';
+    std::string hugeFmt = good;
+    hugeFmt[16] = char(0xFF);
+    hugeFmt[17] = char(0xFF);
+    hugeFmt[18] = char(0xFF);
+    hugeFmt[19] = char(0x7F);
+    std::string noData = good.substr(0, good.find("data"));
+    std::string zeroRate = good;
+    zeroRate[24] = zeroRate[25] = zeroRate[26] = zeroRate[27] = 0;
+    const std::string cases[] = {
+        "",
+        "RIFF",
+        good.substr(0, 20),
+        wrongMagic,
+        hugeFmt,
+        noData,
+        zeroRate,
+        test::waveFile(2, 1, 8000, 4, "abcd"),                 // ADPCM
+        test::waveFile(1, 3, 8000, 16, test::pcm16({1, 2, 3})), // three channels
+        test::waveFile(1, 1, 8000, 12, "abc"),                 // 12-bit
+        test::waveFile(3, 1, 8000, 64, std::string(8, '\0')),  // double
+        test::waveFile(1, 1, 8000, 16, ""),                    // no frame
+        test::waveFile(1, 2, 8000, 16, "ab"),                  // half a frame
+    };
+    for (const std::string& bytes : cases)
+        EXPECT_FALSE(parseWave(bytesOf(bytes))) << bytes.size();
+}
+
+} // namespace
