@@ -2,8 +2,8 @@
 
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
-#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/curl/CurlInternet.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/stb/StbImageCodec.h"
 
 namespace platform::real {
