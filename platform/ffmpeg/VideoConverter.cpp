@@ -25,6 +25,7 @@ bool VideoConverter::configure(int width, int height, int pixelFormat, int bitsP
     if (!scaler)
         return false;
     inWidth = width;
+    outBits = bitsPerPixel;
     inFormat = pixelFormat;
     outHeight = height;
     rowPitch = pitchFor(width, bitsPerPixel);

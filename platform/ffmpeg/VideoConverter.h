@@ -21,6 +21,13 @@ public:
     // bitsPerPixel (24 or 32) RGB.
     bool configure(int width, int height, int pixelFormat, int bitsPerPixel);
 
+    // True when configured for exactly this conversion.
+    bool matches(int width, int height, int pixelFormat, int bitsPerPixel) const
+    {
+        return scaler && width == inWidth && height == outHeight && pixelFormat == inFormat &&
+               bitsPerPixel == outBits;
+    }
+
     // Bytes per output row and per whole output picture.
     int pitch() const { return rowPitch; }
     int imageSize() const { return rowPitch * outHeight; }
@@ -36,6 +43,7 @@ private:
     int inWidth = 0;
     int inFormat = -1;
     int outHeight = 0;
+    int outBits = 0;
     int rowPitch = 0;
 };
 

@@ -27,6 +27,8 @@ bool VideoDecoder::open(const AVCodecParameters* parameters)
     // One decoding thread: the graph already runs one thread per stream, and a
     // small background video gains nothing from more.
     context->thread_count = 1;
+    // The sources stamp packets in the graph's 100 ns units.
+    context->pkt_timebase = AVRational{1, 10000000};
     if (avcodec_parameters_to_context(context, parameters) < 0 || avcodec_open2(context, codec, nullptr) < 0) {
         avcodec_free_context(&context);
         return false;

@@ -34,7 +34,7 @@ bool VideoSoundConverter::prepare(const AVFrame* frame)
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_default(&inLayout, frame->ch_layout.nb_channels);
     }
-    const int result = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, outRate, &inLayout,
+    const int result = swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &inLayout,
                                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
                                            nullptr);
     av_channel_layout_uninit(&inLayout);
@@ -49,7 +49,7 @@ bool VideoSoundConverter::prepare(const AVFrame* frame)
     return true;
 }
 
-bool VideoSoundConverter::convert(const AVFrame* frame, std::vector<int16_t>& out)
+bool VideoSoundConverter::convert(const AVFrame* frame, std::vector<float>& out)
 {
     if (!frame || frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 ||
         !prepare(frame))

@@ -1,8 +1,7 @@
-// Resamples a video's decoded sound into the mixer's format: interleaved signed
-// 16-bit samples at the mixer's rate and channel count.
+// Resamples a video's decoded sound into the mixer's format: interleaved 32-bit
+// float samples at the mixer's rate and channel count.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 struct SwrContext;
@@ -21,7 +20,7 @@ public:
 
     // Appends the frame's samples, converted, to out; the converter follows the
     // frame's own format and rate, also when they change.
-    bool convert(const AVFrame* frame, std::vector<int16_t>& out);
+    bool convert(const AVFrame* frame, std::vector<float>& out);
 
     int outputRate() const { return outRate; }
     int outputChannels() const { return outChannels; }

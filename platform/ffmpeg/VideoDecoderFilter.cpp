@@ -1,0 +1,144 @@
+// Video decoding on the streaming thread, with the decoder's own output type.
+#include "platform/ffmpeg/VideoDecoderFilter.h"
+
+#include "platform/ffmpeg/VideoStreamSource.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <cstring>
+
+namespace platform::real {
+
+const char* const FRAME_CODEC_PREFIX = "ffmpeg-frames:";
+
+namespace {
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The platform's name for a picture format, where it has one.
+media::SubType subTypeOf(int pixelFormat, int& bitCount)
+{
+    switch (pixelFormat) {
+    case AV_PIX_FMT_YUV420P:
+    case AV_PIX_FMT_YUVJ420P:
+        bitCount = 12;
+        return media::SubType::I420;
+    case AV_PIX_FMT_NV12:
+        bitCount = 12;
+        return media::SubType::NV12;
+    case AV_PIX_FMT_YUYV422:
+        bitCount = 16;
+        return media::SubType::YUY2;
+    case AV_PIX_FMT_BGR24:
+        bitCount = 24;
+        return media::SubType::RGB24;
+    case AV_PIX_FMT_BGR0:
+    case AV_PIX_FMT_BGRA:
+        bitCount = 32;
+        return media::SubType::RGB32;
+    default:
+        bitCount = 0;
+        return media::SubType::Unknown;
+    }
+}
+
+} // namespace
+
+bool VideoDecoderFilter::accepts(const media::MediaType& type)
+{
+    if (type.major != media::MajorType::Video || type.sub != media::SubType::Compressed || !type.codecParameters ||
+        !startsWith(type.codec, PACKET_CODEC_PREFIX))
+        return false;
+    const auto* parameters = static_cast<const AVCodecParameters*>(type.codecParameters.get());
+    return avcodec_find_decoder(parameters->codec_id) != nullptr;
+}
+
+HResult VideoDecoderFilter::checkInput(const media::MediaType& type)
+{
+    if (!accepts(type))
+        return E_FAIL;
+    if (!decoder.open(static_cast<const AVCodecParameters*>(type.codecParameters.get())))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    inputType = type;
+    return S_OK;
+}
+
+std::vector<media::MediaType> VideoDecoderFilter::outputTypes() const
+{
+    if (!decoder.isOpen())
+        return {};
+    const auto* parameters = static_cast<const AVCodecParameters*>(inputType.codecParameters.get());
+    int pixelFormat = parameters->format;
+    if (pixelFormat < 0)
+        pixelFormat = AV_PIX_FMT_YUV420P;
+    media::MediaType type;
+    type.major = media::MajorType::Video;
+    type.sub = subTypeOf(pixelFormat, type.video.bitCount);
+    type.formatType = media::FormatType::VideoInfo;
+    type.video.width = inputType.video.width;
+    type.video.height = inputType.video.height;
+    type.video.averageTimePerFrame = inputType.video.averageTimePerFrame;
+    const bool rgb = type.sub == media::SubType::RGB24 || type.sub == media::SubType::RGB32;
+    if (rgb)
+        type.video.stride = media::alignedStride(type.video.width, type.video.bitCount);
+    const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(pixelFormat));
+    type.codec = std::string(FRAME_CODEC_PREFIX) + (name ? name : "unknown");
+    return {type};
+}
+
+HResult VideoDecoderFilter::setOutput(const media::MediaType& type)
+{
+    agreed = type;
+    deliverBytes = type.sub == media::SubType::RGB24 || type.sub == media::SubType::RGB32;
+    return S_OK;
+}
+
+void VideoDecoderFilter::flush() { decoder.flush(); }
+
+HResult VideoDecoderFilter::transform(media::MediaSample* sample)
+{
+    auto packet = std::static_pointer_cast<VideoPacket>(sample->payload);
+    if (!packet || !decoder.send(packet->get()))
+        return S_OK; // a damaged packet is skipped; the stream goes on
+    VideoFrame frame;
+    while (decoder.receive(frame)) {
+        const HResult result = deliverFrame(frame);
+        if (failed(result))
+            return result;
+    }
+    return S_OK;
+}
+
+HResult VideoDecoderFilter::deliverFrame(VideoFrame& frame)
+{
+    AVFrame* picture = frame.get();
+    media::MediaSample out;
+    const int64_t start = picture->best_effort_timestamp;
+    if (start != AV_NOPTS_VALUE) {
+        const media::ReferenceTime length =
+            picture->pkt_duration > 0 ? picture->pkt_duration : agreed.video.averageTimePerFrame;
+        out.setTimes(start, start + length);
+    }
+    if (!deliverBytes) {
+        auto held = std::make_shared<VideoFrame>();
+        av_frame_move_ref(held->get(), picture);
+        out.payload = held;
+        return outputPin().deliver(&out);
+    }
+    const int bits = agreed.sub == media::SubType::RGB24 ? 24 : 32;
+    if (!converter.matches(picture->width, picture->height, picture->format, bits) &&
+        !converter.configure(picture->width, picture->height, picture->format, bits))
+        return S_OK;
+    // One buffer serves every frame: the streaming thread is the only one here.
+    out.buffer.swap(spare);
+    out.buffer.resize(static_cast<size_t>(converter.imageSize()));
+    const bool converted = picture->width == agreed.video.width && converter.convert(picture, out.buffer.data());
+    const HResult result = converted ? outputPin().deliver(&out) : S_OK;
+    spare.swap(out.buffer);
+    return result;
+}
+
+} // namespace platform::real

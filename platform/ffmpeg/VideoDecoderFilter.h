@@ -1,0 +1,41 @@
+// Decodes a source's coded video packets into pictures. Its output offers the
+// decoder's own picture type; a 24- or 32-bit RGB own type is delivered as bytes,
+// any other as decoded pictures for the colour converter.
+#pragma once
+
+#include "platform/ffmpeg/VideoConverter.h"
+#include "platform/ffmpeg/VideoDecoder.h"
+#include "platform/ffmpeg/VideoTransform.h"
+
+namespace platform::real {
+
+// The codec text marking a type whose samples carry our decoded pictures.
+extern const char* const FRAME_CODEC_PREFIX;
+
+class VideoDecoderFilter final : public VideoTransform {
+public:
+    // True when the type is a coded video stream of our sources that FFmpeg decodes.
+    static bool accepts(const media::MediaType& type);
+
+    VideoDecoderFilter() = default;
+
+private:
+    ~VideoDecoderFilter() override = default;
+
+    HResult checkInput(const media::MediaType& type) override;
+    std::vector<media::MediaType> outputTypes() const override;
+    HResult setOutput(const media::MediaType& type) override;
+    HResult transform(media::MediaSample* sample) override;
+    void flush() override;
+
+    HResult deliverFrame(VideoFrame& frame);
+
+    VideoDecoder decoder;
+    media::MediaType inputType;
+    media::MediaType agreed;
+    bool deliverBytes = false;
+    VideoConverter converter;
+    std::vector<std::uint8_t> spare;
+};
+
+} // namespace platform::real
