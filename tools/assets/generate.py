@@ -15,7 +15,10 @@ sys.path.insert(0, HERE)
 import geometry  # noqa: E402
 import images  # noqa: E402
 import models  # noqa: E402
+import music  # noqa: E402
 import sounds  # noqa: E402
+import stage  # noqa: E402
+import video  # noqa: E402
 
 MEDIA = os.path.normpath(os.path.join(HERE, "..", "..", "data", "Media"))
 
@@ -57,7 +60,36 @@ def make_sounds():
         print("  %-18s %.2f s" % (name, len(samples) / sounds.RATE))
 
 
-STEPS = {"meshes": make_meshes, "images": make_images, "sounds": make_sounds}
+def make_music():
+    for name, compose in music.TUNES.items():
+        tune = compose()
+        write(os.path.join(MEDIA, "Music", name), tune.smf())
+        print("  %-20s %.1f s" % (name, tune.seconds()))
+
+
+def make_video():
+    # Looked for as "Media/video2.wmv" under the directory the game starts in; the
+    # build folder links Media to this folder.
+    path = os.path.join(MEDIA, "video2.wmv")
+    video.make(path)
+    print("  video2.wmv %d x %d, %d s, %d bytes" % (video.WIDTH, video.HEIGHT, video.SECONDS,
+                                                    os.path.getsize(path)))
+
+
+def make_stage():
+    plan = stage.build()
+    for name, easy in stage.FILES.items():
+        text = plan.text(easy)
+        write(os.path.join(MEDIA, name), text)
+        lines = text.splitlines()
+        before_boss = lines[:lines.index("teki boss 0")]
+        ticks = sum(int(line.split()[1]) for line in before_boss if line.startswith("sleep "))
+        enemies = sum(1 for line in lines if line.startswith("teki "))
+        print("  %-16s %d enemies, boss after %d ticks (%.0f s)" % (name, enemies, ticks, ticks / 60))
+
+
+STEPS = {"meshes": make_meshes, "images": make_images, "sounds": make_sounds, "music": make_music,
+         "video": make_video, "stage": make_stage}
 
 
 def main():
