@@ -251,18 +251,18 @@ def effect1():
 # at z = offset + 60 i with offset running from 0 down to -119 and jumping back.
 # Tilted by 45 degrees, a model length L along z covers 40 L cos 45 on screen. For the
 # copies to tile without overlap (the blend is additive, so an overlap would show as a
-# bright band), each copy must cover exactly 60 screen units; for the row to cover the
-# field (z from -50 to 50) at every offset, a copy must reach at least 50 below its
-# origin (offset 0, where the lowest copy stands at 0) and the highest copy must reach
-# down to 50 at offset -119 (it stands at 61, so at least 11 below its origin). A copy
-# spanning from 60.5 below its origin to 0.5 above it meets both with 10.5 to spare, which
-# also absorbs the slant that the sideways turn (up to 0.115 turn with the ship at the
-# edge) gives the copies near the field's corners. In model units that is z from
-# -60.5 / (40 cos 45) to 0.5 / (40 cos 45). Across, 40 w cos(0.115 turn) must reach 50 at
-# the largest turn, so the half width is 1.75. The texture covers one copy; the video
-# is made to tile at its top and bottom edges, so the seams between copies do not show.
+# bright band), each copy covers exactly 60 screen units, from A below its origin to
+# 60 - A above it; the row then covers offset - A to offset + 240 - A. To cover the
+# field (z from -50 to 50) at every offset, A >= 50 (offset 0) and 240 - A - 119 >= 50
+# (offset -119), so 50 <= A <= 71. A = 60.5 leaves 10.5 to spare at both ends, which also
+# absorbs the slant that the sideways turn (up to 0.115 turn with the ship at the edge)
+# gives the copies near the field's corners: each copy spans from 60.5 below its origin
+# to 0.5 below it, in model units z from -60.5 / (40 cos 45) to -0.5 / (40 cos 45).
+# Across, 40 w cos(0.115 turn) must reach 50 at the largest turn, so the half width w is
+# 1.75. The texture covers one copy; the video is made to tile at its top and bottom
+# edges, so the seams between copies do not show.
 BG_HALF_WIDTH = 1.75
-BG_TOP = 0.5 / (40 * math.cos(math.pi / 4))
+BG_TOP = -0.5 / (40 * math.cos(math.pi / 4))
 BG_BOTTOM = -60.5 / (40 * math.cos(math.pi / 4))
 
 
