@@ -72,7 +72,7 @@ class Tune:
             self.play_bass(section.bass, t, keys)
             if section.pad:
                 for k in keys:
-                    self.note(2, t, BAR - 10, in_range(k, 71), 52)
+                    self.note(2, t, BAR - 10, in_range(k, 64), 52)
             if section.arp:
                 low = in_range(keys[0] + 12, 84)
                 pattern = [low, low + keys[1] - keys[0], low + keys[2] - keys[0], low + 12] * 4
