@@ -4,6 +4,7 @@
 #include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeCodecs.h"
 #include "platform/fake/FakeGraphics.h"
+#include "platform/fake/FakeInternet.h"
 
 namespace platform::fake {
 
@@ -14,6 +15,7 @@ void installFakeBackend()
     Service<gfx::MeshCodec>::install(std::make_unique<FakeMeshCodec>());
     Service<gfx::GraphicsSystem>::install(std::make_unique<FakeGraphicsSystem>());
     Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
+    Service<system::Internet>::install(std::make_unique<FakeInternet>());
 }
 
 void uninstallFakeBackend()
@@ -22,6 +24,7 @@ void uninstallFakeBackend()
     Service<gfx::MeshCodec>::uninstall();
     Service<gfx::GraphicsSystem>::uninstall();
     Service<audio::AudioDevice>::uninstall();
+    Service<system::Internet>::uninstall();
 }
 
 } // namespace platform::fake

@@ -2,6 +2,7 @@
 
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
+#include "platform/curl/CurlInternet.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/stb/StbImageCodec.h"
@@ -14,6 +15,7 @@ void installRealBackend()
     Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
     Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
+    Service<system::Internet>::install(std::make_unique<CurlInternet>());
     registerVideoFilters();
 }
 
