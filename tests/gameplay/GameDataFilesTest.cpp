@@ -128,6 +128,10 @@ struct MidiSummary {
     bool wellFormed = true;
     std::set<int> channelsWithNotes;
     std::map<std::pair<int, int>, int> openNotes; // (channel, key) -> count still sounding
+    std::uint32_t firstNote = UINT32_MAX; // ticks
+    std::uint32_t lastNoteEnd = 0;
+    std::uint32_t length = 0; // the longest track, up to its end event
+    std::uint32_t division = 0;
     double seconds = 0.0;
 };
 
@@ -169,8 +173,10 @@ std::uint32_t readTrack(const std::string& b, std::size_t at, std::size_t end, M
             if ((status & 0xF0) == 0x90 && velocity > 0) {
                 out.channelsWithNotes.insert(channel);
                 ++out.openNotes[{channel, key}];
+                out.firstNote = std::min(out.firstNote, tick);
             } else {
                 --out.openNotes[{channel, key}];
+                out.lastNoteEnd = std::max(out.lastNoteEnd, tick);
             }
         } else if ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) {
             at += 1;
@@ -208,6 +214,8 @@ MidiSummary readMidi(const std::string& b)
         ++out.tracks;
     }
     out.wellFormed = out.wellFormed && at == b.size();
+    out.length = longest;
+    out.division = division;
     out.seconds = static_cast<double>(longest) / division * tempo / 1e6;
     return out;
 }
@@ -216,13 +224,14 @@ struct Tune {
     const char* name;
     double shortest;
     double longest;
+    bool loops; // the game restarts it at its end
 };
 
 TEST(GameDataFiles, TunesAreGeneralMidiWithMelodyBassAndDrums)
 {
     // The ending tune outlasts the credits, which reach their last line after 8000 ticks.
-    const Tune tunes[] = {{"zu_disky", 60.0, 120.0}, {"zu_bossbattle1", 40.0, 120.0},
-                          {"zu_megami(or)", 8000.0 / 60.0, 160.0}};
+    const Tune tunes[] = {{"zu_disky", 60.0, 120.0, true}, {"zu_bossbattle1", 40.0, 120.0, true},
+                          {"zu_megami(or)", 8000.0 / 60.0, 160.0, false}};
     for (const Tune& tune : tunes) {
         SCOPED_TRACE(tune.name);
         const MidiSummary midi = readMidi(readFile(MEDIA + "Music/" + tune.name + ".mid"));
@@ -236,6 +245,14 @@ TEST(GameDataFiles, TunesAreGeneralMidiWithMelodyBassAndDrums)
         }
         EXPECT_GE(midi.seconds, tune.shortest);
         EXPECT_LE(midi.seconds, tune.longest);
+        if (tune.loops) {
+            // Restarted at its end, it keeps the beat: whole 4/4 bars, sound from the first
+            // tick to the last beat.
+            ASSERT_GT(midi.division, 0u);
+            EXPECT_EQ(midi.firstNote, 0u);
+            EXPECT_EQ(midi.length % (4 * midi.division), 0u);
+            EXPECT_LE(midi.length - midi.lastNoteEnd, midi.division);
+        }
     }
 }
 

@@ -239,13 +239,17 @@ def title():
             elif d < r + 10:
                 c.blend(x, y, (140, 170, 255), 0.5 * (1 - (d - r) / 10))
     big_text(c, "VALMORET", 80, 88, 10, (255, 236, 120), (240, 110, 30))
-    # a quiet panel behind the four menu lines (x 256, y 240 to 344)
-    c.rect(232, 226, 408, 358, (0, 0, 10), 0.55)
-    for x in range(232, 408):
-        c.blend(x, 226, (120, 140, 220), 0.7)
-        c.blend(x, 357, (120, 140, 220), 0.7)
+    # a panel behind the four menu lines (x 256, y 240 to 344), light enough that the
+    # dark grey of the lines not chosen still reads, dark enough for the white one
     for y in range(226, 358):
-        c.blend(232, y, (120, 140, 220), 0.7)
-        c.blend(407, y, (120, 140, 220), 0.7)
+        row = lerp((112, 122, 172), (78, 86, 138), (y - 226) / 131)
+        for x in range(232, 408):
+            c.blend(x, y, row, 0.9)
+    for x in range(232, 408):
+        c.blend(x, 226, (190, 200, 255), 1.0)
+        c.blend(x, 357, (40, 40, 80), 1.0)
+    for y in range(226, 358):
+        c.blend(232, y, (190, 200, 255), 1.0)
+        c.blend(407, y, (40, 40, 80), 1.0)
     draw_ship(c, 320, 420, 9)
     return c
