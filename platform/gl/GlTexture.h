@@ -1,0 +1,44 @@
+// A device texture in GL: every level kept in memory for locking (as a managed texture
+// is) and uploaded to its GL texture when unlocked.
+#pragma once
+
+#include "platform/gfx/Texture.h"
+#include "platform/gl/GlObjects.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::real {
+
+class GlTexture final : public gfx::Texture {
+public:
+    // A texture of the given size and format; false from valid() when GL refused it.
+    GlTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+              gfx::Format format, gfx::Pool pool);
+
+    // Whether the format and size can be held.
+    static bool supports(gfx::Format format, std::uint32_t width, std::uint32_t height);
+
+    std::uint32_t levelCount() const override { return static_cast<std::uint32_t>(levels.size()); }
+    bool getLevelDesc(std::uint32_t level, gfx::SurfaceDesc& desc) const override;
+    bool lockRect(std::uint32_t level, gfx::LockedRect& locked) override;
+    bool unlockRect(std::uint32_t level) override;
+
+    GLuint name() const { return texture.get(); }
+
+private:
+    struct Level {
+        gfx::SurfaceDesc desc;
+        std::vector<std::uint8_t> bytes;
+        bool locked = false;
+    };
+
+    ~GlTexture() override = default;
+
+    void upload(std::uint32_t level);
+
+    GlTextureName texture;
+    std::vector<Level> levels;
+};
+
+} // namespace platform::real

@@ -1,0 +1,359 @@
+// The GL fixed-function emulation under Xvfb: pixels read back after screen quads and
+// a lit, textured .x model drawn with the game's camera, light and render states.
+#include "GlTestContext.h"
+#include "PngFiles.h"
+#include "platform/assimp/AssimpMeshCodec.h"
+#include "platform/gfx/DeviceState.h"
+#include "platform/gl/GlFixedFunction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace platform::gfx;
+using platform::com::Ref;
+using platform::real::GlFixedFunction;
+
+// The states, camera and light the game sets after every device creation and reset.
+DeviceState gameState()
+{
+    DeviceState s = DeviceState::defaults(640, 480, true);
+    s.setRenderState(RenderState::AlphaBlendEnable, 1);
+    s.setRenderState(RenderState::SrcBlend, stateValue(Blend::SrcAlpha));
+    s.setRenderState(RenderState::DestBlend, stateValue(Blend::InvSrcAlpha));
+    s.setRenderState(RenderState::DitherEnable, 0);
+    s.setRenderState(RenderState::SpecularEnable, 0);
+    s.setRenderState(RenderState::CullMode, stateValue(CullMode::CounterClockwise));
+    s.setRenderState(RenderState::Lighting, 1);
+    s.setRenderState(RenderState::ZEnable, 1);
+    s.setRenderState(RenderState::Ambient, 0x006F6F6Fu);
+    s.setRenderState(RenderState::AlphaRef, 1);
+    s.setRenderState(RenderState::AlphaTestEnable, 1);
+    s.setRenderState(RenderState::AlphaFunc, stateValue(CompareFunc::GreaterEqual));
+    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
+    s.setStageState(0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture));
+    s.setStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
+    s.setStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::Modulate));
+    s.setStageState(0, TextureStageState::AlphaArg1, stateValue(TextureArg::Texture));
+    s.setStageState(0, TextureStageState::AlphaArg2, stateValue(TextureArg::Diffuse));
+    s.setTransform(TransformKind::World, Matrix::identity());
+    s.setTransform(TransformKind::View, lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1}));
+    s.setTransform(TransformKind::Projection, orthoLeftHanded(100, 100, 1, 1000));
+    Light light;
+    light.type = LightType::Directional;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction = normalize({-1, -1, -1});
+    light.range = 1000;
+    s.setLight(0, light);
+    s.enableLight(0, true);
+    return s;
+}
+
+void selectDiffuse(DeviceState& s)
+{
+    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::SelectArg2));
+    s.setStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::SelectArg2));
+}
+
+void quad(GlFixedFunction& renderer, const DeviceState& s, float x, float y, float w, float h, Color colour,
+          float u = 0, float v = 0, float du = 1, float dv = 1)
+{
+    const ScreenVertex corners[4] = {{x, y, 0, 1, colour, u, v},
+                                     {x + w, y, 0, 1, colour, u + du, v},
+                                     {x, y + h, 0, 1, colour, u, v + dv},
+                                     {x + w, y + h, 0, 1, colour, u + du, v + dv}};
+    renderer.drawScreenStrip(s, corners, 4);
+}
+
+Ref<Texture> makeTexture(std::uint32_t width, std::uint32_t height, const std::vector<Argb>& texels,
+                         Format format = Format::A8R8G8B8)
+{
+    Ref<Texture> texture;
+    EXPECT_EQ(GlFixedFunction::createTexture(width, height, 1, usage::NONE, format, Pool::Managed, texture),
+              platform::S_OK);
+    LockedRect locked;
+    EXPECT_TRUE(texture->lockRect(0, locked));
+    for (std::uint32_t y = 0; y < height; ++y)
+        std::memcpy(static_cast<char*>(locked.bits) + y * locked.pitch, &texels[y * width], width * 4);
+    EXPECT_TRUE(texture->unlockRect(0));
+    return texture;
+}
+
+int channel(Argb argb, int shift)
+{
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
+
+void expectColour(Argb actual, int r, int g, int b, int tolerance = 2)
+{
+    EXPECT_NEAR(channel(actual, 16), r, tolerance) << std::hex << actual;
+    EXPECT_NEAR(channel(actual, 8), g, tolerance) << std::hex << actual;
+    EXPECT_NEAR(channel(actual, 0), b, tolerance) << std::hex << actual;
+}
+
+// One context and renderer for the whole suite: making a context is the slow part.
+class GlFixedFunctionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sharedContext = new testsupport::GlTestContext();
+        if (sharedContext->ok())
+            sharedRenderer = new GlFixedFunction();
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete sharedRenderer;
+        sharedRenderer = nullptr;
+        delete sharedContext;
+        sharedContext = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sharedContext->ok()) << sharedContext->error();
+        ASSERT_TRUE(sharedRenderer->ready()) << sharedRenderer->buildLog();
+    }
+
+    static inline testsupport::GlTestContext* sharedContext = nullptr;
+    static inline GlFixedFunction* sharedRenderer = nullptr;
+    testsupport::GlTestContext& context = *sharedContext;
+    GlFixedFunction* renderer = sharedRenderer;
+};
+
+TEST_F(GlFixedFunctionTest, ScreenQuadCoversExactlyItsRectangle)
+{
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    selectDiffuse(s);
+    quad(*renderer, s, 10, 20, 100, 50, 0xFFFFFFFFu);
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{10, 20, true},  {109, 20, true},  {10, 69, true},  {109, 69, true}, {60, 45, true},
+                          {9, 20, false},  {110, 20, false}, {10, 19, false}, {10, 70, false}, {110, 70, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(context.pixel(c.x, c.y), c.inside ? 0xFFFFFFFFu : 0xFF000000u) << c.x << "," << c.y;
+
+    // The whole back buffer.
+    context.clear(0xFF000000u);
+    quad(*renderer, s, 0, 0, 640, 480, 0xFF00FF00u);
+    const std::vector<Argb> all = context.pixels();
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](Argb p) { return (p & 0xFFFFFFu) == 0x00FF00u; }));
+}
+
+TEST_F(GlFixedFunctionTest, RightHalfOfATextureForUOneHalf)
+{
+    // Left texel red, right texel green; opaque white modulation keeps them as they are.
+    const Ref<Texture> texture = makeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    s.stages[0].texture = texture.get();
+    quad(*renderer, s, 0, 0, 640, 480, 0xFFFFFFFFu, 0.5f, 0, 0.5f, 1);
+    for (int x : {0, 320, 639})
+        EXPECT_EQ(context.pixel(x, 240), 0xFF00FF00u) << x;
+    // The whole texture: red on the left half.
+    quad(*renderer, s, 0, 0, 640, 480, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(100, 100), 0xFFFF0000u);
+    EXPECT_EQ(context.pixel(500, 100), 0xFF00FF00u);
+}
+
+TEST_F(GlFixedFunctionTest, BlendingOverAndOntoTheFrame)
+{
+    struct Case {
+        const char* name;
+        Blend destination;
+        Color background;
+        Color colour;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        // Half-transparent red over blue.
+        {"over", Blend::InvSrcAlpha, 0xFF0000FFu, 0x80FF0000u, 128, 0, 127},
+        // Additive: the colour weighted by its alpha is added.
+        {"additive", Blend::One, 0xFF323232u, 0xFF640000u, 150, 50, 50},
+        {"additive half", Blend::One, 0xFF323232u, 0x80C80000u, 150, 50, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.clear(c.background);
+        DeviceState s = gameState();
+        selectDiffuse(s);
+        s.setRenderState(RenderState::DestBlend, stateValue(c.destination));
+        quad(*renderer, s, 0, 0, 64, 64, c.colour);
+        expectColour(context.pixel(32, 32), c.r, c.g, c.b);
+    }
+}
+
+TEST_F(GlFixedFunctionTest, AlphaTestDropsTexelsBelowTheReference)
+{
+    // Texel alpha 0 fails GREATEREQUAL 1 and leaves the frame alone even with blending off.
+    const Ref<Texture> texture = makeTexture(2, 1, {0x00FF0000u, 0xFFFF0000u});
+    context.clear(0xFF0000FFu);
+    DeviceState s = gameState();
+    s.setRenderState(RenderState::AlphaBlendEnable, 0);
+    s.stages[0].texture = texture.get();
+    quad(*renderer, s, 0, 0, 64, 64, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(context.pixel(50, 10), 0xFFFF0000u);
+}
+
+TEST_F(GlFixedFunctionTest, CounterClockwiseTrianglesAreCulled)
+{
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    selectDiffuse(s);
+    // A negative width turns both triangles counter-clockwise on screen.
+    quad(*renderer, s, 100, 0, -50, 50, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(75, 25), 0xFF000000u);
+    s.setRenderState(RenderState::CullMode, stateValue(CullMode::None));
+    quad(*renderer, s, 100, 0, -50, 50, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(75, 25), 0xFFFFFFFFu);
+}
+
+TEST_F(GlFixedFunctionTest, WireframeDrawsLines)
+{
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    selectDiffuse(s);
+    s.setRenderState(RenderState::FillMode, stateValue(FillMode::Wireframe));
+    quad(*renderer, s, 100, 100, 200, 100, 0xFFFFFFFFu);
+    // The inside stays empty, the top edge is drawn.
+    EXPECT_EQ(context.pixel(150, 150), 0xFF000000u);
+    const std::vector<Argb> all = context.pixels();
+    int lit = 0;
+    for (int x = 100; x < 300; ++x)
+        lit += all[100 * 640 + x] == 0xFFFFFFFFu ? 1 : 0;
+    EXPECT_GT(lit, 190);
+}
+
+TEST_F(GlFixedFunctionTest, DepthTestKeepsTheNearerQuad)
+{
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    selectDiffuse(s);
+    ScreenVertex near[4] = {{0, 0, 0.25f, 1, 0xFFFF0000u, 0, 0}, {64, 0, 0.25f, 1, 0xFFFF0000u, 0, 0},
+                            {0, 64, 0.25f, 1, 0xFFFF0000u, 0, 0}, {64, 64, 0.25f, 1, 0xFFFF0000u, 0, 0}};
+    ScreenVertex far[4] = {{0, 0, 0.75f, 1, 0xFF00FF00u, 0, 0}, {64, 0, 0.75f, 1, 0xFF00FF00u, 0, 0},
+                           {0, 64, 0.75f, 1, 0xFF00FF00u, 0, 0}, {64, 64, 0.75f, 1, 0xFF00FF00u, 0, 0}};
+    renderer->drawScreenStrip(s, near, 4);
+    renderer->drawScreenStrip(s, far, 4);
+    EXPECT_EQ(context.pixel(32, 32), 0xFFFF0000u);
+}
+
+std::string readFixture(const std::string& name)
+{
+    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Lit colour of a face with normal n (unrenormalised) for the game's light and ambient:
+// emissive + ambient * 0x6F/255 + diffuse * max(0, n . (1, 1, 1)/sqrt 3), clamped.
+float litChannel(float diffuse, float ambient, float emissive, float nDotL)
+{
+    return std::clamp(emissive + ambient * (111.0f / 255.0f) + diffuse * std::max(0.0f, nDotL), 0.0f, 1.0f);
+}
+
+TEST_F(GlFixedFunctionTest, LitTexturedModelMatchesTheLightingFormula)
+{
+    const std::string bytes = readFixture("lit_quad.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData model;
+    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
+    ASSERT_EQ(model.materials.size(), 1u);
+    const std::unique_ptr<Geometry> geometry =
+        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
+                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
+    ASSERT_NE(geometry, nullptr);
+    // The texture: a (200, 100, 50) picture.
+    const Ref<Texture> texture = makeTexture(1, 1, {0xFFC86432u});
+    const MeshMaterial& loaded = model.materials[0];
+    Material material{loaded.diffuse, loaded.diffuse, loaded.specular, loaded.emissive, loaded.power};
+
+    struct Case {
+        const char* name;
+        float scale;
+        int x, y; // a pixel inside the drawn quad
+    };
+    // The quad spans x and z from -20 to 20 at y 0: pixels 192..447 across (6.4 a unit)
+    // and 144..335 down (4.8 a unit).
+    const Case cases[] = {{"scale 1", 1.0f, 320, 240}, {"scale 3", 3.0f, 320, 240}, {"scale 0.6", 0.6f, 320, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.clear(0xFF000000u);
+        DeviceState s = gameState();
+        s.material = material;
+        s.stages[0].texture = texture.get();
+        s.setTransform(TransformKind::World, scalingMatrix(c.scale, c.scale, c.scale));
+        renderer->drawGeometry(s, *geometry, model.subsets[0].firstIndex, model.subsets[0].indexCount);
+        // The normal (0, 1, 0) shrinks by the scale: 1/scale of the diffuse light.
+        const float nDotL = (1.0f / c.scale) / std::sqrt(3.0f);
+        const ColorValue& d = loaded.diffuse;
+        const ColorValue& e = loaded.emissive;
+        const int r = static_cast<int>(std::lround(litChannel(d.r, d.r, e.r, nDotL) * 200.0f));
+        const int g = static_cast<int>(std::lround(litChannel(d.g, d.g, e.g, nDotL) * 100.0f));
+        const int b = static_cast<int>(std::lround(litChannel(d.b, d.b, e.b, nDotL) * 50.0f));
+        expectColour(context.pixel(c.x, c.y), r, g, b, 3);
+    }
+    // Unscaled, the quad covers exactly its projected square.
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    s.material = material;
+    s.stages[0].texture = texture.get();
+    renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
+    EXPECT_NE(context.pixel(192, 144), 0xFF000000u);
+    EXPECT_NE(context.pixel(447, 335), 0xFF000000u);
+    EXPECT_EQ(context.pixel(191, 240), 0xFF000000u);
+    EXPECT_EQ(context.pixel(448, 240), 0xFF000000u);
+    EXPECT_EQ(context.pixel(320, 143), 0xFF000000u);
+    EXPECT_EQ(context.pixel(320, 336), 0xFF000000u);
+    // Seen from below (turned half a turn about x) it faces away and is culled.
+    context.clear(0xFF000000u);
+    s.setTransform(TransformKind::World, rotationXMatrix(3.14159265f));
+    renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
+    EXPECT_EQ(context.pixel(320, 240), 0xFF000000u);
+}
+
+TEST_F(GlFixedFunctionTest, LightingOffDrawsTheTextureAsItIs)
+{
+    const std::string bytes = readFixture("lit_quad.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData model;
+    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
+    const std::unique_ptr<Geometry> geometry =
+        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
+                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
+    const Ref<Texture> texture = makeTexture(1, 1, {0xFFC86432u});
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    s.setRenderState(RenderState::Lighting, 0);
+    s.stages[0].texture = texture.get();
+    renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
+    EXPECT_EQ(context.pixel(320, 240), 0xFFC86432u);
+}
+
+TEST_F(GlFixedFunctionTest, UntexturedOpaqueFormatReadsAsOpaque)
+{
+    // X8R8G8B8 ignores the stored alpha byte.
+    const Ref<Texture> texture = makeTexture(1, 1, {0x0000FF00u}, Format::X8R8G8B8);
+    context.clear(0xFF000000u);
+    DeviceState s = gameState();
+    s.stages[0].texture = texture.get();
+    quad(*renderer, s, 0, 0, 32, 32, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(16, 16), 0xFF00FF00u);
+    // No texture bound: the colour alone.
+    s.stages[0].texture = nullptr;
+    quad(*renderer, s, 0, 0, 32, 32, 0xFF123456u);
+    EXPECT_EQ(context.pixel(16, 16), 0xFF123456u);
+}
+
+} // namespace
