@@ -13,8 +13,14 @@ from geometry import Model, regular_polygon, rotate_x, rotate_y, translate, chai
 # Colours (r, g, b): diffuse is also the ambient colour in the game, so a face turned
 # away from the light shows about 0.44 of it and a face turned toward it a little more
 # than all of it.
-WHITE = (0.92, 0.94, 1.0)
 DARK = (0.08, 0.05, 0.07)
+# The renderer turns normals with the inverse of the draw scale and does not renormalise
+# them, so a mesh drawn three times larger gets a third of the directional light. Meshes
+# drawn large (large enemies and carriers at 3, the boss at 4, the background at 40)
+# make up for it with their own glow.
+ENEMY_GLOW = 0.3
+BOSS_GLOW = 0.42
+BACKGROUND_GLOW = 0.5
 
 
 def glow(colour, amount):
@@ -57,8 +63,8 @@ def beam():
 def bullet(name, colour, light):
     """A spinning faceted ball with a dark rim, so it shows over any background."""
     m = Model(name)
-    a = m.material(colour, glow(colour, 0.7))
-    b = m.material(light, glow(light, 0.6))
+    a = m.material(colour, glow(colour, 0.35))
+    b = m.material(light, glow(light, 0.35))
     rim = m.material(DARK)
     m.gem(regular_polygon(8, 0.62), 0.0, 0.42, -0.42, a, alternate=b)
     m.flat(regular_polygon(12, 0.75), -0.3, rim)
@@ -67,7 +73,7 @@ def bullet(name, colour, light):
 
 def needle(name, colour):
     m = Model(name)
-    core = m.material(colour, glow(colour, 0.75))
+    core = m.material(colour, glow(colour, 0.5))
     rim = m.material(DARK)
     m.gem([(0, 1.25), (-0.26, 0), (0, -1.25), (0.26, 0)], 0.0, 0.22, -0.22, core)
     m.flat([(0, 1.4), (-0.36, 0), (0, -1.4), (0.36, 0)], -0.2, rim)
@@ -77,8 +83,8 @@ def needle(name, colour):
 def spreader():
     """obj1: a spinning six-pointed disc with a dome."""
     m = Model("obj1")
-    body = m.material((0.7, 0.12, 0.1), glow((0.7, 0.12, 0.1), 0.15))
-    spike = m.material((1.0, 0.55, 0.1), glow((1.0, 0.55, 0.1), 0.2))
+    body = m.material((0.7, 0.12, 0.1), glow((0.7, 0.12, 0.1), ENEMY_GLOW))
+    spike = m.material((1.0, 0.55, 0.1), glow((1.0, 0.55, 0.1), ENEMY_GLOW))
     dome = m.material((1.0, 0.9, 0.3), (0.35, 0.3, 0.05))
     m.prism(regular_polygon(6, 1.25), -0.5, 0.45, body)
     m.ellipsoid((0, 0.45, 0), (0.8, 0.55, 0.8), dome, lon=12, lat=6)
@@ -92,8 +98,8 @@ def spreader():
 def weaver():
     """obj5: a manta-shaped flyer, nose toward the bottom of the screen."""
     m = Model("obj5")
-    body = m.material((0.15, 0.55, 0.25), glow((0.15, 0.55, 0.25), 0.15))
-    wing = m.material((0.35, 0.9, 0.35), glow((0.35, 0.9, 0.35), 0.2))
+    body = m.material((0.15, 0.55, 0.25), glow((0.15, 0.55, 0.25), ENEMY_GLOW))
+    wing = m.material((0.35, 0.9, 0.35), glow((0.35, 0.9, 0.35), ENEMY_GLOW))
     eye = m.material((1.0, 0.95, 0.2), (0.7, 0.6, 0.05))
     m.gem([(0, -2.2), (-0.75, -0.2), (-0.55, 1.6), (0.55, 1.6), (0.75, -0.2)], 0.0, 0.6, -0.4, body)
     for side in (-1, 1):
@@ -107,8 +113,8 @@ def weaver():
 def drifter():
     """obj2: an arrowhead whose nose points along +x (it flies along its yaw)."""
     m = Model("obj2")
-    wing = m.material((0.7, 0.25, 0.9), glow((0.7, 0.25, 0.9), 0.2))
-    ridge = m.material((1.0, 0.6, 0.95), glow((1.0, 0.6, 0.95), 0.15))
+    wing = m.material((0.7, 0.25, 0.9), glow((0.7, 0.25, 0.9), ENEMY_GLOW))
+    ridge = m.material((1.0, 0.6, 0.95), glow((1.0, 0.6, 0.95), ENEMY_GLOW))
     engine = m.material((0.3, 0.9, 1.0), (0.3, 0.8, 1.0))
     m.prism([(2.5, 0.0), (-1.6, 1.7), (-0.8, 0.0)], -0.25, 0.25, wing)
     m.prism([(2.5, 0.0), (-0.8, 0.0), (-1.6, -1.7)], -0.25, 0.25, wing)
@@ -120,8 +126,8 @@ def drifter():
 def satellite():
     """obj3: a spinning gem with two solar panels."""
     m = Model("obj3")
-    core = m.material((0.2, 0.85, 0.85), glow((0.2, 0.85, 0.85), 0.2))
-    panel = m.material((0.25, 0.35, 0.95), glow((0.25, 0.35, 0.95), 0.15))
+    core = m.material((0.2, 0.85, 0.85), glow((0.2, 0.85, 0.85), ENEMY_GLOW))
+    panel = m.material((0.25, 0.35, 0.95), glow((0.25, 0.35, 0.95), ENEMY_GLOW))
     light = m.material((1.0, 1.0, 1.0), (0.8, 0.8, 0.8))
     m.gem(regular_polygon(6, 0.75), 0.0, 0.7, -0.7, core, alternate=light)
     for side in (-1, 1):
@@ -135,8 +141,8 @@ def satellite():
 def ring_satellite():
     """obj4: a golden ring around a red core."""
     m = Model("obj4")
-    ring = m.material((1.0, 0.8, 0.15), glow((1.0, 0.8, 0.15), 0.2))
-    band = m.material((0.8, 0.5, 0.1), glow((0.8, 0.5, 0.1), 0.15))
+    ring = m.material((1.0, 0.8, 0.15), glow((1.0, 0.8, 0.15), ENEMY_GLOW))
+    band = m.material((0.8, 0.5, 0.1), glow((0.8, 0.5, 0.1), ENEMY_GLOW))
     core = m.material((1.0, 0.2, 0.15), (0.7, 0.1, 0.05))
     segments = 10
     for i in range(segments):
@@ -151,8 +157,8 @@ def ring_satellite():
 def chain_link():
     """obj6: a steel bead with a red band, strung into chains."""
     m = Model("obj6")
-    steel = m.material((0.7, 0.75, 0.9), glow((0.7, 0.75, 0.9), 0.15))
-    band = m.material((0.95, 0.2, 0.25), glow((0.95, 0.2, 0.25), 0.3))
+    steel = m.material((0.7, 0.75, 0.9), glow((0.7, 0.75, 0.9), ENEMY_GLOW))
+    band = m.material((0.95, 0.2, 0.25), glow((0.95, 0.2, 0.25), ENEMY_GLOW))
     m.spindle([(-0.75, 0.0), (-0.55, 0.8), (-0.15, 1.25), (0.15, 1.25), (0.55, 0.8), (0.8, 0.0)],
               steel, segments=10)
     m.prism(regular_polygon(10, 1.4), -0.12, 0.12, band)
@@ -162,10 +168,10 @@ def chain_link():
 def boss():
     """big1: a fortress with a glowing core, side pods and two prongs toward the player."""
     m = Model("big1")
-    hull = m.material((0.6, 0.1, 0.15), glow((0.6, 0.1, 0.15), 0.2))
-    deck = m.material((0.62, 0.62, 0.7), glow((0.62, 0.62, 0.7), 0.1))
+    hull = m.material((0.6, 0.1, 0.15), glow((0.6, 0.1, 0.15), BOSS_GLOW))
+    deck = m.material((0.62, 0.62, 0.7), glow((0.62, 0.62, 0.7), BOSS_GLOW))
     core = m.material((1.0, 0.85, 0.2), (0.8, 0.6, 0.1))
-    pod = m.material((0.95, 0.45, 0.15), glow((0.95, 0.45, 0.15), 0.2))
+    pod = m.material((0.95, 0.45, 0.15), glow((0.95, 0.45, 0.15), BOSS_GLOW))
     m.prism(regular_polygon(8, 2.0, math.pi / 8), -0.5, 0.5, hull)
     m.spindle([(0.5, 1.5), (0.9, 1.0)], deck, segments=8)
     m.ellipsoid((0, 0.9, 0), (0.65, 0.5, 0.65), core, lon=12, lat=6)
@@ -197,7 +203,7 @@ def spare_item():
 def bomb_item():
     """bomb5: a red ball with six yellow spikes."""
     m = Model("bomb5")
-    ball = m.material((1.0, 0.15, 0.15), (0.4, 0.05, 0.05))
+    ball = m.material((1.0, 0.15, 0.15), (0.5, 0.08, 0.08))
     spike = m.material((1.0, 0.9, 0.2), (0.5, 0.4, 0.05))
     m.ellipsoid((0, 0, 0), (0.5, 0.5, 0.5), ball, lon=12, lat=6)
     directions = [rotate_y(0), rotate_y(math.pi / 2), rotate_y(math.pi), rotate_y(-math.pi / 2),
@@ -268,7 +274,7 @@ BG_BOTTOM = -60.5 / (40 * math.cos(math.pi / 4))
 
 def background():
     m = Model("bg1")
-    video = m.material((0.8, 0.8, 0.8), texture="bg1.png")
+    video = m.material((0.8, 0.8, 0.8), (BACKGROUND_GLOW,) * 3, texture="bg1.png")
     outline = [(-BG_HALF_WIDTH, BG_BOTTOM), (-BG_HALF_WIDTH, BG_TOP), (BG_HALF_WIDTH, BG_TOP),
                (BG_HALF_WIDTH, BG_BOTTOM)]
 
@@ -289,8 +295,8 @@ def all_models():
         blast("bomb3", (0.9, 0.9, 0.9), (0.5, 0.6, 1.0), 2.5),
         blast("bomb4", (0.3, 1.0, 0.5), (0.85, 1.0, 0.85), 2.5),
         bomb_item(),
-        bullet("bullet1", (1.0, 0.2, 0.3), (1.0, 0.8, 0.85)),
-        bullet("bullet2", (0.15, 0.5, 1.0), (0.75, 0.95, 1.0)),
+        bullet("bullet1", (1.0, 0.2, 0.3), (1.0, 0.5, 0.55)),
+        bullet("bullet2", (0.15, 0.5, 1.0), (0.5, 0.85, 1.0)),
         needle("needle1", (1.0, 0.9, 0.15)),
         needle("needle2", (0.85, 0.35, 1.0)),
     ]

@@ -12,6 +12,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the source folder free of caches
 
 import images  # noqa: E402
 import models  # noqa: E402
@@ -63,12 +64,21 @@ class Renderer:
                 p = step(p)
             return (p[0] + position[0], p[1] + position[1], p[2] + position[2])
 
+        def turn_normal(n):
+            # through the inverse transpose of the world matrix and not renormalised, as
+            # the game's renderer does: a mesh drawn larger gets less of the light
+            n = (n[0] / sx, n[1] / sy, n[2] / sz)
+            for step in steps:
+                n = step(n)
+            return n
+
         for corners, mat_index in model.triangles:
             m = model.materials[mat_index]
             pts = [world(c[0]) for c in corners]
-            normal = normalize(cross(sub(pts[1], pts[0]), sub(pts[2], pts[0])))
-            if normal[1] <= 0:  # turned away from the camera: culled, as the game does
+            face = cross(sub(pts[1], pts[0]), sub(pts[2], pts[0]))
+            if face[1] <= 0:  # turned away from the camera: culled, as the game does
                 continue
+            normal = turn_normal(tuple(sum(c[1][k] for c in corners) / 3.0 for k in range(3)))
             lit = AMBIENT + max(0.0, dot(normal, LIGHT))
             colour = [min(1.0, m.diffuse[k] * lit + m.emissive[k]) for k in range(3)]
             a = m.diffuse[3] * alpha
