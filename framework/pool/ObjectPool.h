@@ -1,6 +1,10 @@
 // A fixed-capacity pool of equal slots made once: objects live in it on an
 // intrusive circular list, free slots on a second list; no heap use after
-// construction.
+// construction. A pooled class binds itself to its pool with
+//   static void* operator new(std::size_t size) noexcept { return ObjectPool::allocate(size, pool); }
+//   static void operator delete(void* slot) noexcept { ObjectPool::deallocate(slot, pool); }
+// The allocation function must be noexcept: then a full pool makes the
+// new-expression yield null and no constructor runs.
 #pragma once
 
 #include <cstddef>
