@@ -5,12 +5,21 @@
 
 namespace platform::audio {
 
-Mixer* openMixer()
+std::shared_ptr<Mixer> openSharedMixer()
 {
     if (!Service<AudioDevice>::installed())
         return nullptr;
     AudioDevice& device = Service<AudioDevice>::get();
-    return device.open() ? device.mixer() : nullptr;
+    return device.open() ? device.sharedMixer() : nullptr;
+}
+
+} // namespace platform::audio
+
+namespace platform::audio {
+
+Mixer* openMixer()
+{
+    return openSharedMixer().get();
 }
 
 } // namespace platform::audio

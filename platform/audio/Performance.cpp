@@ -12,7 +12,7 @@ HResult Performance::initAudio(AudioPathType pathType, std::uint32_t)
 {
     if (mixer)
         return S_FALSE;
-    mixer = openMixer();
+    mixer = openSharedMixer();
     if (!mixer)
         return E_FAIL;
     defaultPath = com::makeRef<AudioPath>(pathType == AudioPathType::Stereo3D);
@@ -78,7 +78,7 @@ HResult Performance::closeDown()
     stop(nullptr);
     played.clear();
     defaultPath.reset();
-    mixer = nullptr;
+    mixer.reset();
     return S_OK;
 }
 

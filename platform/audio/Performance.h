@@ -36,7 +36,7 @@ public:
     HResult closeDown();
 
 private:
-    Mixer* mixer = nullptr;
+    std::shared_ptr<Mixer> mixer;
     com::Ref<AudioPath> defaultPath;
     std::vector<std::shared_ptr<SegmentActivity>> played;
 };

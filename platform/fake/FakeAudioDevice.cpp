@@ -11,7 +11,7 @@ bool FakeAudioDevice::open()
     if (!tried) {
         tried = true;
         if (present)
-            mixing = std::make_unique<audio::Mixer>(wantedRate);
+            mixing = std::make_shared<audio::Mixer>(wantedRate);
     }
     return mixing != nullptr;
 }

@@ -17,6 +17,7 @@ public:
 
     bool open() override;
     audio::Mixer* mixer() override { return mixing.get(); }
+    std::shared_ptr<audio::Mixer> sharedMixer() override { return mixing; }
 
     // Scripting, before the first open: no device at all, or another rate.
     void setAvailable(bool available) { present = available; }
@@ -31,7 +32,7 @@ private:
     int wantedRate = DEFAULT_RATE;
     int attempts = 0;
     bool tried = false;
-    std::unique_ptr<audio::Mixer> mixing;
+    std::shared_ptr<audio::Mixer> mixing;
 };
 
 // The installed fake device.

@@ -5,6 +5,9 @@
 #include "platform/fake/FakeCodecs.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInternet.h"
+#include "platform/fake/FakeSynthesizer.h"
+#include "platform/media/BufferedAudioSource.h"
+#include "platform/media/SoundFilters.h"
 
 namespace platform::fake {
 
@@ -16,6 +19,8 @@ void installFakeBackend()
     Service<gfx::GraphicsSystem>::install(std::make_unique<FakeGraphicsSystem>());
     Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
     Service<system::Internet>::install(std::make_unique<FakeInternet>());
+    Service<audio::SynthesizerFactory>::install(std::make_unique<FakeSynthesizerFactory>());
+    media::registerSoundFilters(std::make_shared<media::WaveSourceFactory>());
 }
 
 void uninstallFakeBackend()
@@ -25,6 +30,8 @@ void uninstallFakeBackend()
     Service<gfx::GraphicsSystem>::uninstall();
     Service<audio::AudioDevice>::uninstall();
     Service<system::Internet>::uninstall();
+    Service<audio::SynthesizerFactory>::uninstall();
+    media::FilterRegistry::instance().clear();
 }
 
 } // namespace platform::fake

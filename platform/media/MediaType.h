@@ -28,6 +28,9 @@ enum class SubType {
     // Uncompressed audio: integer PCM of `bitsPerSample`, or 32-bit float.
     PcmInteger,
     PcmFloat,
+    // Float stereo that the mixer pulls from the source's stream (Pin::pullStream);
+    // no samples flow over the connection.
+    PcmPulled,
     // Coded data of some codec (see MediaType::codec), a container's stream or bytes.
     Compressed,
     Midi,

@@ -3,7 +3,10 @@
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/curl/CurlInternet.h"
+#include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoFilters.h"
+#include "platform/fluidsynth/FluidSynthesizer.h"
+#include "platform/media/SoundFilters.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/stb/StbImageCodec.h"
 
@@ -16,6 +19,8 @@ void installRealBackend()
     Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
     Service<system::Internet>::install(std::make_unique<CurlInternet>());
+    Service<audio::SynthesizerFactory>::install(std::make_unique<FluidSynthesizerFactory>());
+    media::registerSoundFilters(std::make_shared<AudioFileSourceFactory>());
     registerVideoFilters();
 }
 

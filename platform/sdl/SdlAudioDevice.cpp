@@ -40,7 +40,7 @@ bool SdlAudioDevice::open()
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device == 0)
         return false;
-    mixing = std::make_unique<audio::Mixer>(obtained.freq);
+    mixing = std::make_shared<audio::Mixer>(obtained.freq);
     SDL_PauseAudioDevice(device, 0);
     return true;
 }

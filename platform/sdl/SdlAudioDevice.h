@@ -18,6 +18,7 @@ public:
 
     bool open() override;
     audio::Mixer* mixer() override { return mixing.get(); }
+    std::shared_ptr<audio::Mixer> sharedMixer() override { return mixing; }
 
 private:
     static void callback(void* self, std::uint8_t* stream, int length);
@@ -25,7 +26,7 @@ private:
     bool tried = false;
     bool subsystemStarted = false;
     std::uint32_t device = 0;
-    std::unique_ptr<audio::Mixer> mixing;
+    std::shared_ptr<audio::Mixer> mixing;
 };
 
 } // namespace platform::real

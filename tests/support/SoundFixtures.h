@@ -73,3 +73,66 @@ inline float peak(const std::vector<float>& mix, std::size_t firstFrame, std::si
 }
 
 } // namespace test
+
+namespace test {
+
+// A variable-length quantity as Standard MIDI Files write it.
+inline std::string varLength(std::uint32_t value)
+{
+    std::string out(1, static_cast<char>(value & 0x7F));
+    while ((value >>= 7) != 0)
+        out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
+    return out;
+}
+
+inline std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int value : values)
+        out.push_back(static_cast<char>(value));
+    return out;
+}
+
+inline std::string be32(std::uint32_t value)
+{
+    return bytes({int(value >> 24), int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF)});
+}
+
+inline std::string midiTrack(const std::string& events)
+{
+    return "MTrk" + be32(static_cast<std::uint32_t>(events.size())) + events;
+}
+
+inline std::string midiFile(int format, int division, const std::vector<std::string>& tracks)
+{
+    std::string file = "MThd" + be32(6) +
+                       bytes({format >> 8, format & 0xFF, int(tracks.size()) >> 8, int(tracks.size()) & 0xFF,
+                              (division >> 8) & 0xFF, division & 0xFF});
+    for (const std::string& track : tracks)
+        file += midiTrack(track);
+    return file;
+}
+
+inline std::string tempoEvent(std::uint32_t delta, std::uint32_t microsPerQuarter)
+{
+    return varLength(delta) + bytes({0xFF, 0x51, 0x03, int(microsPerQuarter >> 16), int((microsPerQuarter >> 8) & 0xFF),
+                                     int(microsPerQuarter & 0xFF)});
+}
+
+inline std::string endOfTrack(std::uint32_t delta) { return varLength(delta) + bytes({0xFF, 0x2F, 0x00}); }
+
+// The tune the music tests play, 480 ticks per quarter note, format 1:
+// track 0: 120 bpm, then from tick 960 (1.0 s) 240 bpm; ends at tick 1920 (1.5 s).
+// track 1: a program change and a sysex at 0; note 60 on at 0 s, off at 1.0 s (a note
+// on of velocity 0 under running status); on again at 1.25 s, off at 1.5 s.
+inline std::string tempoChangeTune()
+{
+    const std::string conductor = tempoEvent(0, 500000) + tempoEvent(960, 250000) + endOfTrack(960);
+    const std::string notes = varLength(0) + bytes({0xC0, 0x05}) + varLength(0) + bytes({0xF0, 0x03, 0x7E, 0x09, 0xF7}) +
+                              varLength(0) + bytes({0x90, 60, 127}) + varLength(960) + bytes({60, 0}) +
+                              varLength(480) + bytes({0x90, 60, 127}) + varLength(480) + bytes({0x80, 60, 64}) +
+                              endOfTrack(0);
+    return midiFile(1, 480, {conductor, notes});
+}
+
+} // namespace test

@@ -1,0 +1,162 @@
+// FFmpeg decoding of sound files, each library object in its own owner.
+#include "platform/ffmpeg/AudioFileDecoder.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/media/BufferedAudioSource.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <memory>
+
+namespace platform::real {
+
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct ResamplerCloser {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
+using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerCloser>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketCloser>;
+using FramePtr = std::unique_ptr<AVFrame, FrameCloser>;
+
+bool hasVideo(const AVFormatContext& format)
+{
+    for (unsigned i = 0; i < format.nb_streams; ++i) {
+        const AVStream* stream = format.streams[i];
+        // Cover pictures of sound files are no video.
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return true;
+    }
+    return false;
+}
+
+// Decodes every frame of the stream through the resampler into `out`.
+class StreamDecoder {
+public:
+    StreamDecoder(AVFormatContext& file, int index, AVCodecContext& codecContext, SwrContext& resampler,
+                  int sampleRate, audio::SoundData& into)
+        : format(file), stream(index), codec(codecContext), swr(resampler), rate(sampleRate), out(into)
+    {
+    }
+
+    bool run()
+    {
+        PacketPtr packet(av_packet_alloc());
+        FramePtr frame(av_frame_alloc());
+        if (!packet || !frame)
+            return false;
+        while (!full() && av_read_frame(&format, packet.get()) >= 0) {
+            if (packet->stream_index == stream)
+                avcodec_send_packet(&codec, packet.get());
+            av_packet_unref(packet.get());
+            drain(frame.get());
+        }
+        avcodec_send_packet(&codec, nullptr);
+        drain(frame.get());
+        convert(nullptr, 0);
+        return !out.frames.empty();
+    }
+
+private:
+    bool full() const { return out.frameCount() >= static_cast<std::size_t>(rate) * MAX_AUDIO_FILE_SECONDS; }
+
+    void drain(AVFrame* frame)
+    {
+        while (!full() && avcodec_receive_frame(&codec, frame) >= 0) {
+            convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            av_frame_unref(frame);
+        }
+    }
+
+    void convert(const std::uint8_t** input, int count)
+    {
+        const int room = swr_get_out_samples(&swr, count);
+        if (room <= 0)
+            return;
+        const std::size_t at = out.frames.size();
+        out.frames.resize(at + static_cast<std::size_t>(room) * 2);
+        std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out.frames.data() + at);
+        const int made = swr_convert(&swr, &target, room, input, count);
+        out.frames.resize(at + static_cast<std::size_t>(made > 0 ? made : 0) * 2);
+    }
+
+    AVFormatContext& format;
+    int stream;
+    AVCodecContext& codec;
+    SwrContext& swr;
+    int rate;
+    audio::SoundData& out;
+};
+
+} // namespace
+
+AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out)
+{
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
+        return AudioDecodeResult::NotSound;
+    FormatPtr format(opened);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0 || hasVideo(*format))
+        return AudioDecodeResult::NotSound;
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder)
+        return AudioDecodeResult::NotSound;
+    CodecPtr codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
+        avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return AudioDecodeResult::Damaged;
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* made = nullptr;
+    if (swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_FLT, sampleRate, &codec->ch_layout, codec->sample_fmt,
+                            codec->sample_rate, 0, nullptr) < 0)
+        return AudioDecodeResult::Damaged;
+    ResamplerPtr resampler(made);
+    if (swr_init(resampler.get()) < 0)
+        return AudioDecodeResult::Damaged;
+    StreamDecoder decoding(*format, index, *codec, *resampler, sampleRate, out);
+    return decoding.run() ? AudioDecodeResult::Decoded : AudioDecodeResult::Damaged;
+}
+
+HResult AudioFileSourceFactory::createSource(const std::string& path, com::Ref<media::Filter>& out)
+{
+    auto mixer = audio::openSharedMixer();
+    if (!mixer)
+        return VFW_E_UNKNOWN_FILE_TYPE;
+    auto sound = std::make_shared<audio::SoundData>();
+    switch (decodeAudioFile(path, mixer->sampleRate(), *sound)) {
+    case AudioDecodeResult::NotSound:
+        return VFW_E_UNKNOWN_FILE_TYPE;
+    case AudioDecodeResult::Damaged:
+        return VFW_E_INVALID_FILE_FORMAT;
+    case AudioDecodeResult::Decoded:
+        break;
+    }
+    out = media::BufferedAudioSource::create(std::move(sound), mixer->sampleRate());
+    return out ? S_OK : E_FAIL;
+}
+
+} // namespace platform::real
