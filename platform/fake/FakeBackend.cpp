@@ -8,6 +8,9 @@
 #include "platform/fake/FakeSynthesizer.h"
 #include "platform/media/BufferedAudioSource.h"
 #include "platform/media/SoundFilters.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeInput.h"
+#include "platform/fake/FakeWindowSystem.h"
 
 namespace platform::fake {
 
@@ -21,6 +24,9 @@ void installFakeBackend()
     Service<system::Internet>::install(std::make_unique<FakeInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FakeSynthesizerFactory>());
     media::registerSoundFilters(std::make_shared<media::WaveSourceFactory>());
+    Service<window::WindowSystem>::install(std::make_unique<FakeWindowSystem>());
+    Service<clock::Clock>::install(std::make_unique<FakeClock>());
+    Service<input::InputSystem>::install(std::make_unique<FakeInputSystem>());
 }
 
 void uninstallFakeBackend()
@@ -32,6 +38,9 @@ void uninstallFakeBackend()
     Service<system::Internet>::uninstall();
     Service<audio::SynthesizerFactory>::uninstall();
     media::FilterRegistry::instance().clear();
+    Service<window::WindowSystem>::uninstall();
+    Service<clock::Clock>::uninstall();
+    Service<input::InputSystem>::uninstall();
 }
 
 } // namespace platform::fake
