@@ -2,7 +2,10 @@
 #include "platform/fake/FakeWindowSystem.h"
 
 #include "platform/Service.h"
+#include "platform/text/Text.h"
 #include "platform/window/DefaultHandling.h"
+
+#include <cstdio>
 
 namespace platform::fake {
 
@@ -211,6 +214,9 @@ MessageBoxResult FakeWindowSystem::messageBox(WindowHandle owner, const std::str
                                               MessageBoxType type)
 {
     shownBoxes.push_back(ShownMessageBox{owner, text, caption, type});
+    if (echoMessageBoxes) {
+        std::fprintf(stderr, "message box [%s]: %s\n", text::sjisToUtf8(caption).c_str(), text::sjisToUtf8(text).c_str());
+    }
     if (answers.empty()) {
         return MessageBoxResult::Ok;
     }

@@ -87,6 +87,9 @@ public:
     void activate(window::WindowHandle window);
     void setForegroundWindow(window::WindowHandle window) { foreground = window; }
     void setCursorPos(window::Point point) { cursor = point; }
+    // Also writes every box to stderr (caption and text in UTF-8), for tests whose
+    // process ends right after a box.
+    bool echoMessageBoxes = false;
     // Answers of the next message boxes, first one first; Ok when none is left.
     void answerMessageBoxes(std::vector<window::MessageBoxResult> answers);
     // Called when peekMessage finds the queue empty, before it says so; lets a
