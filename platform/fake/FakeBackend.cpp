@@ -2,15 +2,15 @@
 
 #include "platform/Service.h"
 #include "platform/fake/FakeAudioDevice.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeCodecs.h"
 #include "platform/fake/FakeGraphics.h"
+#include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeInternet.h"
 #include "platform/fake/FakeSynthesizer.h"
+#include "platform/fake/FakeWindowSystem.h"
 #include "platform/media/BufferedAudioSource.h"
 #include "platform/media/SoundFilters.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeInput.h"
-#include "platform/fake/FakeWindowSystem.h"
 
 namespace platform::fake {
 
