@@ -129,11 +129,11 @@ def satellite():
     core = m.material((0.2, 0.85, 0.85), glow((0.2, 0.85, 0.85), ENEMY_GLOW))
     panel = m.material((0.25, 0.35, 0.95), glow((0.25, 0.35, 0.95), ENEMY_GLOW))
     light = m.material((1.0, 1.0, 1.0), (0.8, 0.8, 0.8))
-    m.gem(regular_polygon(6, 0.75), 0.0, 0.7, -0.7, core, alternate=light)
+    m.gem(regular_polygon(6, 0.85), 0.0, 0.8, -0.7, core, alternate=light)
     for side in (-1, 1):
-        m.prism([(side * 0.6, 0.12), (side * 0.6, -0.12), (side * 0.95, -0.12), (side * 0.95, 0.12)],
+        m.prism([(side * 0.7, 0.12), (side * 0.7, -0.12), (side * 0.95, -0.12), (side * 0.95, 0.12)],
                 -0.08, 0.08, core)
-        m.prism([(side * 0.9, 0.55), (side * 0.9, -0.55), (side * 1.5, -0.55), (side * 1.5, 0.55)],
+        m.prism([(side * 0.9, 0.75), (side * 0.9, -0.75), (side * 1.5, -0.6), (side * 1.5, 0.6)],
                 -0.07, 0.07, panel)
     return m, 3.0
 
@@ -155,13 +155,20 @@ def ring_satellite():
 
 
 def chain_link():
-    """obj6: a steel bead with a red band, strung into chains."""
+    """obj6: a steel bead with a red band and four studs, strung into chains."""
     m = Model("obj6")
     steel = m.material((0.7, 0.75, 0.9), glow((0.7, 0.75, 0.9), ENEMY_GLOW))
     band = m.material((0.95, 0.2, 0.25), glow((0.95, 0.2, 0.25), ENEMY_GLOW))
-    m.spindle([(-0.75, 0.0), (-0.55, 0.8), (-0.15, 1.25), (0.15, 1.25), (0.55, 0.8), (0.8, 0.0)],
+    stud = m.material((1.0, 0.85, 0.3), glow((1.0, 0.85, 0.3), ENEMY_GLOW))
+    m.spindle([(-0.75, 0.0), (-0.55, 0.8), (-0.15, 1.15), (0.15, 1.15), (0.55, 0.8), (0.8, 0.0)],
               steel, segments=10)
-    m.prism(regular_polygon(10, 1.4), -0.12, 0.12, band)
+    m.prism(regular_polygon(10, 1.3), -0.12, 0.12, band)
+    for k in range(4):
+        m.gem(regular_polygon(4, 0.18, math.pi / 4), 0.0, 0.2, -0.2, stud,
+              xf=chain(translate((1.25, 0.0, 0.0)), rotate_y(math.pi / 4 + k * math.pi / 2)))
+        m.spindle([(0.0, 0.18), (0.25, 0.0)], stud, segments=6,
+                  xf=chain(rotate_x(-math.pi / 2), rotate_y(-math.pi / 2),
+                           translate((1.3, 0.0, 0.0)), rotate_y(math.pi / 4 + k * math.pi / 2)))
     return m, 2.8
 
 

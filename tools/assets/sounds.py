@@ -76,7 +76,7 @@ def normalise(samples, peak):
 
 def shot():
     # a short falling blip; it repeats every fourth tick, so it stays soft
-    return normalise(tone(0.07, lambda t: 1400 - 700 * t, "square", decay_power=1.5), 0.3)
+    return normalise(tone(0.07, lambda t: 1400 - 700 * t, "square", decay_power=1.5), 0.22)
 
 
 def laser():
