@@ -242,7 +242,7 @@ def title():
     # a panel behind the four menu lines (x 256, y 240 to 344), light enough that the
     # dark grey of the lines not chosen still reads, dark enough for the white one
     for y in range(226, 358):
-        row = lerp((112, 122, 172), (78, 86, 138), (y - 226) / 131)
+        row = lerp((122, 132, 182), (100, 110, 162), (y - 226) / 131)
         for x in range(232, 408):
             c.blend(x, y, row, 0.9)
     for x in range(232, 408):
