@@ -1,0 +1,22 @@
+// Texture making of the video tests' device.
+#include "tests/support/TextureTestDevice.h"
+
+namespace testsupport {
+
+platform::HResult TextureTestDevice::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                                   std::uint32_t usage, platform::gfx::Format format,
+                                                   platform::gfx::Pool pool,
+                                                   platform::com::Ref<platform::gfx::Texture>& texture)
+{
+    texture.reset();
+    if (platform::failed(creationResult))
+        return creationResult;
+    const platform::gfx::Format actual = forcedFormat == platform::gfx::Format::Unknown ? format : forcedFormat;
+    auto fake = platform::com::Ref<platform::fake::FakeTexture>::adopt(
+        new platform::fake::FakeTexture(width, height, levels, usage, actual, pool));
+    made.push_back({width, height, levels, usage, format, pool, fake});
+    texture = fake;
+    return platform::S_OK;
+}
+
+} // namespace testsupport

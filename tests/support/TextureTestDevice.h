@@ -1,0 +1,59 @@
+// A graphics device for the video tests that only makes textures (plain-memory fake
+// textures), can be told to make them in another format or to fail, and keeps each
+// one it made for inspection. Every other call does nothing.
+#pragma once
+
+#include "platform/fake/FakeGraphics.h"
+#include "platform/gfx/Device.h"
+
+#include <vector>
+
+namespace testsupport {
+
+class TextureTestDevice final : public platform::gfx::Device {
+public:
+    // Textures come out in this format whatever was asked (Unknown: as asked).
+    platform::gfx::Format forcedFormat = platform::gfx::Format::Unknown;
+    // When not S_OK, creation fails with this result.
+    platform::HResult creationResult = platform::S_OK;
+
+    struct Made {
+        std::uint32_t width, height, levels, usage;
+        platform::gfx::Format format;
+        platform::gfx::Pool pool;
+        platform::com::Ref<platform::fake::FakeTexture> texture;
+    };
+    std::vector<Made> made;
+
+    platform::HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
+                                    std::uint32_t usage, platform::gfx::Format format, platform::gfx::Pool pool,
+                                    platform::com::Ref<platform::gfx::Texture>& texture) override;
+
+    platform::gfx::CooperativeLevel testCooperativeLevel() override { return platform::gfx::CooperativeLevel::Ok; }
+    bool reset(const platform::gfx::PresentParameters&) override { return true; }
+    bool clear(std::uint32_t, platform::gfx::Color, float, std::uint32_t) override { return true; }
+    bool beginScene() override { return true; }
+    bool endScene() override { return true; }
+    bool present() override { return true; }
+    bool getBackBufferDesc(platform::gfx::SurfaceDesc&) override { return false; }
+    bool getDisplayMode(platform::gfx::DisplayMode&) override { return false; }
+    void setViewport(const platform::gfx::Viewport&) override {}
+    void setRenderState(platform::gfx::RenderState, std::uint32_t) override {}
+    void setTextureStageState(std::uint32_t, platform::gfx::TextureStageState, std::uint32_t) override {}
+    void setSamplerState(std::uint32_t, platform::gfx::SamplerState, std::uint32_t) override {}
+    void setTransform(platform::gfx::TransformKind, const platform::gfx::Matrix&) override {}
+    void setMaterial(const platform::gfx::Material&) override {}
+    void setLight(std::uint32_t, const platform::gfx::Light&) override {}
+    void lightEnable(std::uint32_t, bool) override {}
+    void setTexture(std::uint32_t, platform::gfx::Texture*) override {}
+    void drawScreenStrip(const platform::gfx::ScreenVertex*, std::uint32_t) override {}
+    void drawGeometry(const platform::gfx::Geometry&, std::uint32_t, std::uint32_t) override {}
+    std::unique_ptr<platform::gfx::Geometry> createGeometry(const platform::gfx::MeshVertex*, std::uint32_t,
+                                                            const std::uint32_t*, std::uint32_t) override
+    {
+        return nullptr;
+    }
+    std::unique_ptr<platform::gfx::Effect> createEffect(const std::string&, std::string&) override { return nullptr; }
+};
+
+} // namespace testsupport
