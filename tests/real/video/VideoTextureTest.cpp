@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <thread>
 
 using namespace platform;
@@ -353,6 +355,40 @@ TEST_F(VideoTextureTest, DamagedAndTruncatedFilesNeverCrashOrHang)
             }
         }
     }
+}
+
+// Opens files with bytes changed at random (seeded, so every run is the same). A
+// longer run, for example under a sanitizer: VALMORET_VIDEO_FUZZ_ROUNDS=300.
+TEST_F(VideoTextureTest, MutatedFilesNeverCrashOrHang)
+{
+    const char* rounds = std::getenv("VALMORET_VIDEO_FUZZ_ROUNDS");
+    const int total = rounds ? std::max(1, std::atoi(rounds)) : 6;
+    std::mt19937 random(12345);
+    int opened = 0;
+    for (int round = 0; round < total; ++round) {
+        for (const char* name : {"asf_sound.wmv", "avi_sound.avi", "mpg_sound.mpg"}) {
+            std::ifstream in(testsupport::testVideo(name), std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const int changes = 1 + static_cast<int>(random() % 64);
+            for (int i = 0; i < changes; ++i)
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+            const std::string mutated = folder() + "/mutated_" + name;
+            std::ofstream(mutated, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            VideoTexture video;
+            const HResult result = video.open(&device, utf16(mutated), round % 2 == 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            video.uploadFrame();
+            if (failed(result))
+                expectPlaysWithoutVideo(video);
+            else
+                ++opened;
+            video.stop();
+            video.setPosition(0.0);
+            video.run();
+            video.uploadFrame();
+        }
+    }
+    std::printf("mutated files opened: %d of %d\n", opened, total * 3);
 }
 
 } // namespace
