@@ -3,6 +3,9 @@
 // so positions, normals, texture coordinates and winding are the file's own.
 #include "platform/assimp/AssimpMeshCodec.h"
 
+#include "platform/assimp/IsolatedCall.h"
+#include "platform/assimp/MeshDataWire.h"
+
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
@@ -121,9 +124,33 @@ private:
     std::vector<std::vector<std::uint32_t>> subsetIndices;
 };
 
+// A damaged file makes the longest decode; anything slower is taken as hung.
+constexpr int DECODE_TIMEOUT_MS = 20000;
+
 } // namespace
 
 bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& out)
+{
+    out = {};
+    if (data == nullptr || size == 0)
+        return false;
+    // assimp's .x reader trusts the counts and indices of the file: a damaged one can make
+    // it read outside its arrays and crash. It runs in a child process, and only a whole,
+    // consistent answer comes back.
+    std::string answer;
+    const bool decoded = runIsolated(
+        [&](std::string& bytes) {
+            gfx::MeshData mesh;
+            if (!decodeXInProcess(data, size, mesh))
+                return false;
+            bytes = encodeMeshData(mesh);
+            return true;
+        },
+        DECODE_TIMEOUT_MS, answer);
+    return decoded && decodeMeshData(answer, out);
+}
+
+bool AssimpMeshCodec::decodeXInProcess(const void* data, std::size_t size, gfx::MeshData& out)
 {
     out = {};
     if (data == nullptr || size == 0)
@@ -137,7 +164,7 @@ bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData&
     MeshGatherer gatherer(*scene, out);
     gatherer.gather(*scene->mRootNode, aiMatrix4x4());
     gatherer.finish();
-    return true;
+    return isConsistent(out);
 }
 
 } // namespace platform::real

@@ -106,7 +106,12 @@ TEST(AssimpMeshCodec, KeepsTheFilesNumbersInTextAndBinary)
 TEST(AssimpMeshCodec, RefusesWhatIsNotAModel)
 {
     const std::string text = readFixture("two_materials.x");
+    // This one crashes the library's own reader: the decoder must survive it.
+    const std::string damaged = readFixture("damaged_material_list.x");
+    ASSERT_FALSE(damaged.empty());
     const std::string cases[] = {
+        damaged,
+        testsupport::binaryXFromText(damaged),
         "",
         "not a model at all",
         "xof 0303txt 0032\n",
