@@ -46,6 +46,9 @@ std::vector<Command> readScript(const std::string& name, int& lines)
         ++lines;
         EXPECT_LT(line.size(), 1024u) << name << " line " << lines;
         EXPECT_EQ(line.find('\r'), std::string::npos);
+        for (char c : line) {
+            EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << name << " line " << lines; // plain ASCII
+        }
         const std::vector<std::string> f = fieldsOf(line);
         if (f[0] == "*/") {
             comment = false;
