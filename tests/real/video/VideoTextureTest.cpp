@@ -204,6 +204,24 @@ TEST_F(VideoTextureTest, NothingIsDeliveredAfterStop)
     EXPECT_FALSE(textureHasPicture());
 }
 
+TEST_F(VideoTextureTest, EventsReportCompletionAndPollingRewinds)
+{
+    VideoTexture video;
+    ASSERT_EQ(video.open(&device, utf16(testsupport::testVideo("asf_silent.wmv")), false), S_OK);
+    long code = 0;
+    std::intptr_t one = 0, two = 0;
+    EXPECT_EQ(video.getEvent(code, one, two, 0), E_ABORT); // nothing yet
+    EXPECT_EQ(video.getEvent(code, one, two, 10000), S_OK);
+    EXPECT_EQ(code, media::EC_COMPLETE);
+    // Completed again after a rewind; this time polling takes the event and rewinds.
+    video.setPosition(0.8);
+    ASSERT_TRUE(eventually([&] {
+        video.pollEvents();
+        return video.currentPosition() < 0.5;
+    }));
+    EXPECT_TRUE(eventually([&] { return video.currentPosition() > 0.05; }));
+}
+
 TEST_F(VideoTextureTest, GetTextureAddsAReferenceEachTime)
 {
     VideoTexture video;
