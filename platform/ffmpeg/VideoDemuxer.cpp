@@ -53,7 +53,8 @@ VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
     }
     videoIndex = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     audioIndex = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (videoIndex < 0)
+    // A sound file's cover picture is no video.
+    if (videoIndex < 0 || (context->streams[videoIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC))
         videoIndex = -1;
     if (audioIndex < 0)
         audioIndex = -1;

@@ -3,9 +3,10 @@
 
 namespace platform::real {
 
-// Registers the video source factory (last among sources, so that music and sound
-// sources see their files first) and the splitter, decoders and colour converter.
-// Calling it again does nothing while they are registered.
+// Registers the video source factory and the splitter, decoders, colour converter and
+// sound renderer. The source takes files with a video stream or a video file's
+// extension (an AVI without pictures is still an AVI) and leaves every other file to
+// the sources registered after it. Calling it again does nothing while registered.
 void registerVideoFilters();
 
 } // namespace platform::real

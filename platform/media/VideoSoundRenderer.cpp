@@ -125,10 +125,10 @@ private:
 
 com::Ref<Filter> VideoSoundRenderer::create()
 {
-    audio::Mixer* mixer = audio::openMixer();
+    std::shared_ptr<audio::Mixer> mixer = audio::openSharedMixer();
     if (!mixer)
         return nullptr;
-    return com::Ref<Filter>::adopt(new VideoSoundRenderer(*mixer));
+    return com::Ref<Filter>::adopt(new VideoSoundRenderer(std::move(mixer)));
 }
 
 bool VideoSoundRenderer::accepts(const MediaType& type)
@@ -136,17 +136,17 @@ bool VideoSoundRenderer::accepts(const MediaType& type)
     return type.major == MajorType::Audio && type.sub == SubType::PcmFloat && type.audio.bitsPerSample == 32;
 }
 
-VideoSoundRenderer::VideoSoundRenderer(audio::Mixer& soundMixer)
-    : mixer(soundMixer), stream(std::make_shared<Stream>(soundMixer.sampleRate()))
+VideoSoundRenderer::VideoSoundRenderer(std::shared_ptr<audio::Mixer> soundMixer)
+    : mixer(std::move(soundMixer)), stream(std::make_shared<Stream>(mixer->sampleRate()))
 {
-    addPin(std::make_unique<InputPin>(*this, mixer.sampleRate()));
-    mixer.addStream(stream);
+    addPin(std::make_unique<InputPin>(*this, mixer->sampleRate()));
+    mixer->addStream(stream);
 }
 
 VideoSoundRenderer::~VideoSoundRenderer()
 {
     stream->playing = false;
-    mixer.removeStream(stream);
+    mixer->removeStream(stream);
 }
 
 bool VideoSoundRenderer::endOfStreamReached() const

@@ -39,13 +39,13 @@ private:
     class Stream;
     friend class InputPin;
 
-    explicit VideoSoundRenderer(audio::Mixer& mixer);
+    explicit VideoSoundRenderer(std::shared_ptr<audio::Mixer> mixer);
     ~VideoSoundRenderer() override;
 
     HResult receive(MediaSample* sample);
     void applyGains();
 
-    audio::Mixer& mixer;
+    std::shared_ptr<audio::Mixer> mixer;
     std::shared_ptr<Stream> stream;
     mutable std::mutex stateLock;
     std::condition_variable stateChanged;

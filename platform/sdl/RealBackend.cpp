@@ -20,8 +20,9 @@ void installRealBackend()
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
     Service<system::Internet>::install(std::make_unique<CurlInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FluidSynthesizerFactory>());
-    media::registerSoundFilters(std::make_shared<AudioFileSourceFactory>());
+    // Video files first, as the platform picks their source by kind; the rest is sound.
     registerVideoFilters();
+    media::registerSoundFilters(std::make_shared<AudioFileSourceFactory>());
 }
 
 } // namespace platform::real

@@ -5,7 +5,9 @@
 #include "platform/Service.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/fake/FakeWindowSystem.h"
+#include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoFilters.h"
+#include "platform/media/SoundFilters.h"
 #include "tests/support/TestVideos.h"
 #include "tests/support/TextureTestDevice.h"
 #include "video/VideoTexture.h"
@@ -60,13 +62,17 @@ protected:
         auto sound = std::make_unique<PulledAudioDevice>();
         mixer = &sound->mixing;
         Service<audio::AudioDevice>::install(std::move(sound));
+        // As the real backend registers them: video files first, then sound files.
+        media::FilterRegistry::instance().clear();
         real::registerVideoFilters();
+        media::registerSoundFilters(std::make_shared<real::AudioFileSourceFactory>());
         testsupport::testVideo("avi_silent.avi"); // makes the folder
     }
     void TearDown() override
     {
         Service<audio::AudioDevice>::uninstall();
         Service<window::WindowSystem>::uninstall();
+        media::FilterRegistry::instance().clear();
     }
 
     std::vector<std::string> messages() const
