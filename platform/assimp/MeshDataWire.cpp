@@ -22,7 +22,8 @@ template <class T>
 void putArray(std::string& out, const std::vector<T>& values)
 {
     put(out, static_cast<std::uint64_t>(values.size()));
-    out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
+    if (!values.empty())
+        out.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(T));
 }
 
 class Reader {
@@ -46,7 +47,8 @@ public:
         if (!get(count) || count > (bytes.size() - at) / sizeof(T))
             return false;
         values.resize(static_cast<std::size_t>(count));
-        std::memcpy(values.data(), bytes.data() + at, values.size() * sizeof(T));
+        if (!values.empty())
+            std::memcpy(values.data(), bytes.data() + at, values.size() * sizeof(T));
         at += values.size() * sizeof(T);
         return true;
     }
