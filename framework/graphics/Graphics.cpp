@@ -5,6 +5,7 @@
 #include "platform/Service.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/Math.h"
+#include "platform/gfx/TextureLoader.h"
 #include "platform/window/WindowSystem.h"
 
 using namespace platform::gfx;
@@ -198,4 +199,12 @@ std::unique_ptr<Effect> Graphics::loadEffect(const std::string& path)
         windows().postQuitMessage(1);
     }
     return effect;
+}
+
+platform::com::Ref<platform::gfx::Texture> Graphics::loadTexture(const std::string& path)
+{
+    platform::com::Ref<platform::gfx::Texture> texture;
+    if (d3dDevice)
+        platform::gfx::createTextureFromFile(*d3dDevice, path, texture);
+    return texture;
 }

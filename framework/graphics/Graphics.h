@@ -3,6 +3,7 @@
 // and reads back the back-buffer size and the display's refresh rate.
 #pragma once
 
+#include "platform/com/Ref.h"
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GraphicsSystem.h"
 #include "platform/window/WindowHandle.h"
@@ -40,6 +41,8 @@ public:
     void setBlendMode(bool additive);
     // An effect from a file, or null after a message box and a quit request.
     std::unique_ptr<platform::gfx::Effect> loadEffect(const std::string& path);
+    // A texture from an image file with the loader's defaults, or null when it fails.
+    platform::com::Ref<platform::gfx::Texture> loadTexture(const std::string& path);
 
     platform::gfx::Device* device() const { return d3dDevice.get(); }
     int width() const { return backBufferWidth; }
