@@ -88,7 +88,8 @@ std::optional<PcmSound> parseWave(std::span<const std::uint8_t> bytes)
         return std::nullopt;
     std::optional<Format> format;
     std::size_t at = 12;
-    while (bytes.size() - at >= 8) {
+    // The padding byte of an odd last chunk may lie past the end: `at` can pass the size.
+    while (at < bytes.size() && bytes.size() - at >= 8) {
         const std::uint8_t* header = bytes.data() + at;
         const std::size_t declared = read32(header + 4);
         const std::size_t available = bytes.size() - at - 8;

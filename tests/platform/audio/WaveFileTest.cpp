@@ -98,6 +98,8 @@ TEST(WaveFile, DamagedOrUnsupportedFilesGiveNothing)
     hugeFmt[18] = char(0xFF);
     hugeFmt[19] = char(0x7F);
     std::string noData = good.substr(0, good.find("data"));
+    // An odd chunk whose padding byte is missing at the very end.
+    std::string oddLast = std::string("RIFF") + std::string(4, '\x20') + "WAVELIST" + std::string("\x03\0\0\0", 4) + "abc";
     std::string zeroRate = good;
     zeroRate[24] = zeroRate[25] = zeroRate[26] = zeroRate[27] = 0;
     const std::string cases[] = {
@@ -107,6 +109,7 @@ TEST(WaveFile, DamagedOrUnsupportedFilesGiveNothing)
         wrongMagic,
         hugeFmt,
         noData,
+        oddLast,
         zeroRate,
         test::waveFile(2, 1, 8000, 4, "abcd"),                 // ADPCM
         test::waveFile(1, 3, 8000, 16, test::pcm16({1, 2, 3})), // three channels
