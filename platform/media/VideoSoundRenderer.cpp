@@ -229,9 +229,14 @@ HResult VideoSoundRenderer::receive(MediaSample* sample)
         if (flushing)
             return S_OK;
         if (rendererState == FilterState::Running) {
-            // Queue a sample once it is due within the lead; without a clock at once.
-            if (!graph() || !sample->hasTimes() ||
-                graph()->clock().now() + LEAD >= streamStartTime + sample->startTime())
+            // Without a clock at once. Sound plays on from what is queued, so a sample
+            // may go in up to the lead ahead of its time; into an empty queue (the
+            // start, or after a gap) only once it is due.
+            if (!graph() || !sample->hasTimes())
+                break;
+            const ReferenceTime due = streamStartTime + sample->startTime();
+            const ReferenceTime now = graph()->clock().now();
+            if (now >= due || (!stream->empty() && now + LEAD >= due))
                 break;
         }
         stateChanged.wait_for(guard, std::chrono::milliseconds(5));
