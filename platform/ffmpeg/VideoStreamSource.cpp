@@ -128,7 +128,9 @@ bool VideoStreamSource::deliverPacket(int stream, VideoPacket& packet)
 
 void VideoStreamSource::startStreaming()
 {
-    if (!reader.running())
+    // A source left unconnected (the first source of a file rendered whole) reads nothing.
+    const bool connected = (videoPin && videoPin->isConnected()) || (soundPin && soundPin->isConnected());
+    if (connected && !reader.running())
         reader.start(static_cast<double>(segmentStart) / media::UNITS_PER_SECOND);
 }
 
