@@ -1,13 +1,17 @@
 #include "platform/sdl/RealBackend.h"
 
 #include "platform/Service.h"
+#include "platform/clock/Clock.h"
 #include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/curl/CurlInternet.h"
 #include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/fluidsynth/FluidSynthesizer.h"
+#include "platform/gl/GlGraphicsSystem.h"
 #include "platform/media/SoundFilters.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlInputSystem.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/stb/StbImageCodec.h"
 
 namespace platform::real {
@@ -15,6 +19,10 @@ namespace platform::real {
 void installRealBackend()
 {
     // Each module's real backend is installed here, one line per module.
+    Service<window::WindowSystem>::install(std::make_unique<SdlWindowSystem>());
+    Service<gfx::GraphicsSystem>::install(std::make_unique<GlGraphicsSystem>());
+    Service<input::InputSystem>::install(std::make_unique<SdlInputSystem>());
+    Service<clock::Clock>::install(std::make_unique<clock::MonotonicClock>());
     Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
     Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());

@@ -1,0 +1,85 @@
+// The real graphics device: a GL 3.3 core context on an SDL window, drawing into
+// an off-screen back buffer of the asked size that present shows in the window.
+#pragma once
+
+#include "platform/gfx/Device.h"
+#include "platform/gfx/DeviceState.h"
+#include "platform/gl/GlFixedFunction.h"
+
+#include <chrono>
+#include <memory>
+
+struct SDL_Window;
+
+namespace platform::real {
+
+class GlDevice final : public gfx::Device {
+public:
+    // A device on the window, or null when no context of the kind can be made
+    // (accelerated, or any at all).
+    static std::unique_ptr<GlDevice> create(SDL_Window* window, const gfx::PresentParameters& parameters,
+                                            bool accelerated);
+    ~GlDevice() override;
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    gfx::CooperativeLevel testCooperativeLevel() override;
+    bool reset(const gfx::PresentParameters& parameters) override;
+    bool clear(std::uint32_t flags, gfx::Color colour, float z, std::uint32_t stencil) override;
+    bool beginScene() override;
+    bool endScene() override;
+    bool present() override;
+    bool getBackBufferDesc(gfx::SurfaceDesc& desc) override;
+    bool getDisplayMode(gfx::DisplayMode& mode) override;
+    void setViewport(const gfx::Viewport& viewport) override { state.viewport = viewport; }
+    void setRenderState(gfx::RenderState s, std::uint32_t value) override { state.setRenderState(s, value); }
+    void setTextureStageState(std::uint32_t stage, gfx::TextureStageState s, std::uint32_t value) override
+    {
+        state.setStageState(stage, s, value);
+    }
+    void setSamplerState(std::uint32_t stage, gfx::SamplerState s, std::uint32_t value) override
+    {
+        state.setSamplerState(stage, s, value);
+    }
+    void setTransform(gfx::TransformKind kind, const gfx::Matrix& matrix) override { state.setTransform(kind, matrix); }
+    void setMaterial(const gfx::Material& material) override { state.material = material; }
+    void setLight(std::uint32_t index, const gfx::Light& light) override { state.setLight(index, light); }
+    void lightEnable(std::uint32_t index, bool enable) override { state.enableLight(index, enable); }
+    void setTexture(std::uint32_t stage, gfx::Texture* texture) override;
+    void drawScreenStrip(const gfx::ScreenVertex* vertices, std::uint32_t vertexCount) override;
+    void drawGeometry(const gfx::Geometry& geometry, std::uint32_t firstIndex, std::uint32_t indexCount) override;
+    HResult createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
+                          gfx::Format format, gfx::Pool pool, com::Ref<gfx::Texture>& texture) override;
+    std::unique_ptr<gfx::Geometry> createGeometry(const gfx::MeshVertex* vertices, std::uint32_t vertexCount,
+                                                  const std::uint32_t* indices, std::uint32_t indexCount) override;
+    std::unique_ptr<gfx::Effect> createEffect(const std::string& source, std::string& errors) override;
+
+    // The back buffer's pixels as 0xAARRGGBB, row 0 at the top (for tests).
+    std::vector<std::uint32_t> readBackBuffer();
+
+private:
+    GlDevice(SDL_Window* window, void* context);
+
+    bool applyParameters(const gfx::PresentParameters& parameters);
+    bool makeBackBuffer(std::uint32_t width, std::uint32_t height);
+    void releaseBackBuffer();
+    void unbindTextures();
+    void showBackBuffer();
+    void waitForVerticalBlank();
+    std::uint32_t displayRate();
+
+    SDL_Window* window;
+    void* context;
+    gfx::PresentParameters presentParameters;
+    gfx::DeviceState state;
+    std::unique_ptr<GlFixedFunction> pipeline;
+    GLuint framebuffer = 0;
+    GLuint colourBuffer = 0;
+    GLuint depthBuffer = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool sceneOpen = false;
+    std::chrono::steady_clock::time_point lastPresent;
+};
+
+} // namespace platform::real

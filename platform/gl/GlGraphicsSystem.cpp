@@ -1,0 +1,46 @@
+// Opening GL and making devices: the three accelerated attempts ask for an
+// accelerated context, the reference attempt takes whatever renderer there is.
+#include "platform/gl/GlGraphicsSystem.h"
+
+#include "platform/gl/GlDevice.h"
+#include "platform/sdl/SdlWindowSystem.h"
+
+#include <SDL2/SDL.h>
+
+namespace platform::real {
+
+namespace {
+
+class GlDriver final : public gfx::Driver {
+public:
+    ~GlDriver() override { SDL_GL_UnloadLibrary(); }
+
+    bool createDevice(gfx::DeviceType type, gfx::VertexProcessing, window::WindowHandle focusWindow,
+                      const gfx::PresentParameters& parameters, std::unique_ptr<gfx::Device>& device) override
+    {
+        const window::WindowHandle target =
+            parameters.deviceWindow != window::WindowHandle::None ? parameters.deviceWindow : focusWindow;
+        SDL_Window* window = sdlWindows().sdlWindow(target);
+        if (window == nullptr) {
+            return false;
+        }
+        auto made = GlDevice::create(window, parameters, type == gfx::DeviceType::Hardware);
+        if (!made) {
+            return false;
+        }
+        device = std::move(made);
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<gfx::Driver> GlGraphicsSystem::openDriver()
+{
+    if (!sdlWindows().videoReady() || SDL_GL_LoadLibrary(nullptr) != 0) {
+        return nullptr;
+    }
+    return std::make_unique<GlDriver>();
+}
+
+} // namespace platform::real
