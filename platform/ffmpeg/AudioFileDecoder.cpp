@@ -8,11 +8,11 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
 #include <memory>
+#include <mutex>
 
 namespace platform::real {
 
@@ -113,6 +113,9 @@ private:
 
 AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out)
 {
+    // The library's warnings about odd files would go to the terminal; the game reports nothing.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
         return AudioDecodeResult::NotSound;
@@ -135,6 +138,11 @@ AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio
                             codec->sample_rate, 0, nullptr) < 0)
         return AudioDecodeResult::Damaged;
     ResamplerPtr resampler(made);
+    // Mono plays at its full level on both sides, as the mixer plays mono effects;
+    // the resampler's own mix would lower it by 3 dB.
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (codec->ch_layout.nb_channels == 1)
+        swr_set_matrix(resampler.get(), monoToStereo, 1);
     if (swr_init(resampler.get()) < 0)
         return AudioDecodeResult::Damaged;
     StreamDecoder decoding(*format, index, *codec, *resampler, sampleRate, out);

@@ -21,7 +21,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -135,6 +140,42 @@ TEST_F(RealSoundTest, ASoundFilePlaysThroughFfmpeg)
     music.run();
     ASSERT_TRUE(waitFor([&] { return music.isComplete(); }));
     EXPECT_TRUE(waitFor([&] { return loudestWritten() > 0.3f; })) << loudestWritten();
+}
+
+// Encodes a 0.3 s tone into `path` with the ffmpeg command (argument vector, no shell).
+bool encodeTone(const std::string& path, const std::string& codec)
+{
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                     "sine=frequency=440:duration=0.3:sample_rate=44100", "-c:a", codec, path};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(RealSoundTest, OggAndMp3FilesPlayThroughFfmpeg)
+{
+    struct Case {
+        const char* name;
+        const char* codec;
+    };
+    const Case cases[] = {{"tone.ogg", "libvorbis"}, {"tone.mp3", "libmp3lame"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(encodeTone(folder.file(c.name), c.codec)) << c.name;
+        MusicPlayer music;
+        ASSERT_TRUE(music.open(folder.file(c.name))) << c.name;
+        // Encoders may pad the end a little.
+        EXPECT_NEAR(music.stopPosition(), 0.3f, 0.08f) << c.name;
+        music.run();
+        EXPECT_TRUE(waitFor([&] { return music.isComplete(); })) << c.name;
+    }
+    // The sine source's amplitude is 1/8 of full scale.
+    EXPECT_TRUE(waitFor([&] { return loudestWritten() > 0.1f; })) << loudestWritten();
 }
 
 TEST_F(RealSoundTest, DamagedFilesFailToOpen)
