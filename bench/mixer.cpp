@@ -1,7 +1,9 @@
-// The mixer's cost: 64 overlapping effect voices plus a MIDI tune on FluidSynth,
-// as a share of one core per second of audio at 48 kHz.
+// The mixer's cost: 64 overlapping effect voices alone and with a MIDI tune on
+// FluidSynth, as a share of one core per second of audio at 48 kHz. Run it from the
+// build folder to include one of the game's tunes.
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Conversion.h"
+#include "platform/files/Files.h"
 #include "platform/fluidsynth/FluidSynthesizer.h"
 #include "platform/media/MidiFile.h"
 #include "platform/media/MidiStream.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,20 +98,24 @@ int main()
                 voicesOnly * 1000.0 / SECONDS, voicesOnly * 100.0 / SECONDS);
 
     real::FluidSynthesizerFactory synths;
-    auto synth = synths.create(RATE);
-    auto song = media::parseMidi(busyTune());
-    if (synth && song) {
-        mixer.addStream(std::make_shared<media::MidiStream>(std::move(*song), std::move(synth), RATE));
-        std::printf("music: MIDI on FluidSynth with %s\n", synths.soundFont().c_str());
-    } else {
-        std::printf("music: none (no SoundFont)\n");
+    std::printf("SoundFont: %s\n", synths.soundFont().empty() ? "none" : synths.soundFont().c_str());
+    // The synthetic tune, then one of the game's own when the programs' Media folder is here.
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> tunes = {{"busy synthetic tune", busyTune()}};
+    if (auto game = files::readWholeFile("Media/Music/zu_bossbattle1.mid"))
+        tunes.emplace_back("Media/Music/zu_bossbattle1.mid", std::move(*game));
+    for (auto& [name, bytes] : tunes) {
+        auto synth = synths.create(RATE);
+        auto song = media::parseMidi(bytes);
+        if (!synth || !song) {
+            std::printf("%s: cannot play\n", name.c_str());
+            continue;
+        }
+        auto music = std::make_shared<media::MidiStream>(std::move(*song), std::move(synth), RATE);
+        mixer.addStream(music);
+        const double spent = timeRun();
+        mixer.removeStream(music);
+        std::printf("%d voices and %s: %.2f ms per second of audio, %.2f %% of one core\n", mixer.voicesSounding(),
+                    name.c_str(), spent * 1000.0 / SECONDS, spent * 100.0 / SECONDS);
     }
-
-    const double spent = timeRun();
-
-    std::printf("voices sounding: %d\n", mixer.voicesSounding());
-    std::printf("voices and music: rendered %d s of stereo audio at %d Hz in %.3f s\n", SECONDS, RATE, spent);
-    std::printf("cost per second of audio: %.2f ms, %.2f %% of one core\n", spent * 1000.0 / SECONDS,
-                spent * 100.0 / SECONDS);
     return 0;
 }
