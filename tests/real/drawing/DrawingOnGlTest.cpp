@@ -1,6 +1,7 @@
 // The framework's drawing classes on real GL with the real decoders: the game's own
 // background and ship models, a texture and text in the game's font, read back under
 // Xvfb; the frame is also written to drawing-frame.png in the build folder to look at.
+#include "GameDrawingState.h"
 #include "GlTestDevice.h"
 #include "framework/drawing/BitmapFont.h"
 #include "framework/drawing/Mesh.h"
@@ -19,40 +20,6 @@ using namespace platform::gfx;
 const std::string MEDIA = std::string(VALMORET_SOURCE_DIR) + "/data/Media/";
 const std::string CHARSET = "0123456789@?{}ABCDEFGHIJKLMNOPQRSTUVWXYZ=.";
 
-// The render states, camera and light the game sets after creating the device.
-void setGameState(Device& device)
-{
-    device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    device.setRenderState(RenderState::SrcBlend, stateValue(Blend::SrcAlpha));
-    device.setRenderState(RenderState::DestBlend, stateValue(Blend::InvSrcAlpha));
-    device.setRenderState(RenderState::DitherEnable, 0);
-    device.setRenderState(RenderState::SpecularEnable, 0);
-    device.setRenderState(RenderState::CullMode, stateValue(CullMode::CounterClockwise));
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::ZEnable, 1);
-    device.setRenderState(RenderState::Ambient, 0x006F6F6Fu);
-    device.setRenderState(RenderState::AlphaRef, 1);
-    device.setRenderState(RenderState::AlphaTestEnable, 1);
-    device.setRenderState(RenderState::AlphaFunc, stateValue(CompareFunc::GreaterEqual));
-    device.setTextureStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
-    device.setTextureStageState(0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
-    device.setTextureStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::Modulate));
-    device.setTextureStageState(0, TextureStageState::AlphaArg1, stateValue(TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::AlphaArg2, stateValue(TextureArg::Diffuse));
-    device.setTransform(TransformKind::World, Matrix::identity());
-    device.setTransform(TransformKind::View, lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1}));
-    device.setTransform(TransformKind::Projection, orthoLeftHanded(100, 100, 1, 1000));
-    Light light;
-    light.type = LightType::Directional;
-    light.diffuse = {1, 1, 1, 1};
-    light.direction = normalize({-1, -1, -1});
-    light.range = 1000;
-    device.setLight(0, light);
-    device.lightEnable(0, true);
-    device.setRenderState(RenderState::Lighting, 1);
-}
-
 class DrawingOnGlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,7 +28,7 @@ protected:
         platform::Service<MeshCodec>::install(std::make_unique<platform::real::AssimpMeshCodec>());
         ASSERT_TRUE(context.ok()) << context.error();
         ASSERT_TRUE(device.ready());
-        setGameState(device);
+        testsupport::setGameState(device);
         device.clear(0, 0xFF000000u, 1.0f, 0);
     }
 
