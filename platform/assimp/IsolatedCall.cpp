@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -28,6 +29,9 @@ std::int64_t nowMs()
 
 [[noreturn]] void runChild(const std::function<bool(std::string&)>& work, int output)
 {
+    // A crash here is expected of damaged input: it leaves no core file behind.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     std::string bytes;
     bool ok = false;
     try {

@@ -19,18 +19,19 @@ TEST(IsolatedCall, OnlyAFinishedSuccessfulChildAnswers)
     struct Case {
         const char* name;
         std::function<bool(std::string&)> work;
+        int timeoutMs; // generous unless the case is about the deadline
         bool answered;
     };
     const Case cases[] = {
-        {"answers", [](std::string& bytes) { bytes = std::string("a\0b", 3); return true; }, true},
-        {"fails", [](std::string& bytes) { bytes = "ignored"; return false; }, false},
-        {"throws", [](std::string&) -> bool { throw 1; }, false},
-        {"crashes", [](std::string&) -> bool { raise(SIGSEGV); return true; }, false},
-        {"hangs", [](std::string&) -> bool { pause(); return true; }, false},
+        {"answers", [](std::string& bytes) { bytes = std::string("a\0b", 3); return true; }, 10000, true},
+        {"fails", [](std::string& bytes) { bytes = "ignored"; return false; }, 10000, false},
+        {"throws", [](std::string&) -> bool { throw 1; }, 10000, false},
+        {"crashes", [](std::string&) -> bool { raise(SIGSEGV); return true; }, 10000, false},
+        {"hangs", [](std::string&) -> bool { pause(); return true; }, 200, false},
     };
     for (const Case& c : cases) {
         std::string result = "stale";
-        EXPECT_EQ(runIsolated(c.work, 300, result), c.answered) << c.name;
+        EXPECT_EQ(runIsolated(c.work, c.timeoutMs, result), c.answered) << c.name;
         EXPECT_EQ(result, c.answered ? std::string("a\0b", 3) : std::string()) << c.name;
     }
 }
