@@ -1,11 +1,15 @@
 // Per-frame cost of the background video for a 640 x 480, 30 frames-a-second WMV:
 // decoding, colour conversion (to 24-bit RGB, then the texture renderer's pixel path)
 // and the upload into the texture, which is the game thread's only share.
+#include "platform/Service.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/ffmpeg/VideoConverter.h"
 #include "platform/ffmpeg/VideoDecoder.h"
 #include "platform/ffmpeg/VideoDemuxer.h"
+#include "platform/gfx/GraphicsSystem.h"
 #include "platform/media/MediaSample.h"
+#include "platform/sdl/RealBackend.h"
+#include "platform/window/WindowSystem.h"
 #include "video/TextureRenderer.h"
 
 #include <spawn.h>
@@ -53,22 +57,51 @@ public:
     using TextureRenderer::SetMediaType;
 };
 
+window::LResult benchWindowProc(window::WindowHandle handle, window::MessageKind kind, window::WParam w,
+                                window::LParam l)
+{
+    return Service<window::WindowSystem>::get().defaultWindowProc(handle, kind, w, l);
+}
+
+// The game's GL device on a 640 x 480 window, or null without a display.
+std::unique_ptr<gfx::Device> openGlDevice()
+{
+    real::installRealBackend();
+    auto& windows = Service<window::WindowSystem>::get();
+    window::WindowClass windowClass;
+    windowClass.name = "VideoBench";
+    windowClass.procedure = benchWindowProc;
+    windows.registerClass(windowClass);
+    const window::WindowHandle handle = windows.createWindow("VideoBench", "video bench", 0, 0, 0, 640, 480);
+    std::unique_ptr<gfx::Driver> driver = Service<gfx::GraphicsSystem>::get().openDriver();
+    std::unique_ptr<gfx::Device> device;
+    gfx::PresentParameters parameters;
+    parameters.backBufferWidth = 640;
+    parameters.backBufferHeight = 480;
+    parameters.deviceWindow = handle;
+    if (!driver || handle == window::WindowHandle::None ||
+        !driver->createDevice(gfx::DeviceType::Hardware, gfx::VertexProcessing::Mixed, handle, parameters, device))
+        return nullptr;
+    return device;
+}
+
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-} // namespace
+struct Figures {
+    int frames = 0;
+    Clock::duration decoding{}, toRgb{}, toTexels{}, upload{};
+};
 
-int main()
+// Decodes the whole file and runs every frame through a texture renderer on the device.
+Figures measure(const std::string& path, gfx::Device& device)
 {
-    const std::string path = benchVideo();
+    Figures figures;
     real::VideoDemuxer demuxer;
-    if (path.empty() || demuxer.open(path) != real::VideoDemuxer::OpenResult::Opened) {
-        std::printf("cannot make or open the bench video\n");
-        return 1;
-    }
+    if (demuxer.open(path) != real::VideoDemuxer::OpenResult::Opened)
+        return figures;
     real::VideoDecoder decoder;
     decoder.open(demuxer.parameters(demuxer.videoStream()));
     real::VideoConverter converter;
-    fake::FakeDevice device{gfx::PresentParameters{}};
     auto renderer = com::Ref<BenchRenderer>::adopt(new BenchRenderer());
     renderer->setDevice(&device);
     media::MediaType type;
@@ -77,18 +110,24 @@ int main()
     type.formatType = media::FormatType::VideoInfo;
     type.video.width = 640;
     type.video.height = 480;
-    renderer->SetMediaType(&type);
-
-    Clock::duration decoding{}, toRgb{}, toTexels{}, upload{};
-    int frames = 0;
+    if (failed(renderer->SetMediaType(&type)))
+        return figures;
     media::MediaSample sample;
     real::VideoPacket packet;
     real::VideoFrame frame;
-    auto handle = [&] {
+    while (demuxer.read(packet)) {
+        if (packet.stream() != demuxer.videoStream())
+            continue;
+        auto start = Clock::now();
+        decoder.send(packet.get());
+        const bool got = decoder.receive(frame);
+        figures.decoding += Clock::now() - start;
+        if (!got)
+            continue;
         auto t0 = Clock::now();
         if (!converter.matches(decoder.width(), decoder.height(), decoder.pixelFormat(), 24) &&
             !converter.configure(decoder.width(), decoder.height(), decoder.pixelFormat(), 24))
-            return;
+            continue;
         sample.buffer.resize(static_cast<size_t>(converter.imageSize()));
         converter.convert(frame.get(), sample.buffer.data());
         auto t1 = Clock::now();
@@ -96,30 +135,41 @@ int main()
         auto t2 = Clock::now();
         renderer->uploadFrame();
         auto t3 = Clock::now();
-        toRgb += t1 - t0;
-        toTexels += t2 - t1;
-        upload += t3 - t2;
-        ++frames;
-    };
-    while (demuxer.read(packet)) {
-        if (packet.stream() != demuxer.videoStream())
-            continue;
-        auto start = Clock::now();
-        decoder.send(packet.get());
-        bool got = decoder.receive(frame);
-        decoding += Clock::now() - start;
-        if (got)
-            handle();
+        figures.toRgb += t1 - t0;
+        figures.toTexels += t2 - t1;
+        figures.upload += t3 - t2;
+        ++figures.frames;
     }
-    if (frames == 0) {
-        std::printf("no frames decoded\n");
+    return figures;
+}
+
+void print(const char* where, const Figures& f)
+{
+    std::printf("%s: %d frames of 640 x 480\n", where, f.frames);
+    if (f.frames == 0)
+        return;
+    std::printf("  decode         %.3f ms per frame (streaming thread)\n", milliseconds(f.decoding) / f.frames);
+    std::printf("  to 24-bit RGB  %.3f ms per frame (streaming thread)\n", milliseconds(f.toRgb) / f.frames);
+    std::printf("  to texels      %.3f ms per frame (streaming thread, under the frame lock)\n",
+                milliseconds(f.toTexels) / f.frames);
+    std::printf("  upload         %.3f ms per frame (game thread: its whole share)\n", milliseconds(f.upload) / f.frames);
+}
+
+} // namespace
+
+int main()
+{
+    const std::string path = benchVideo();
+    if (path.empty()) {
+        std::printf("cannot make the bench video\n");
         return 1;
     }
-    std::printf("video %s: %d frames of 640 x 480\n", path.c_str(), frames);
-    std::printf("decode            %.3f ms per frame (streaming thread)\n", milliseconds(decoding) / frames);
-    std::printf("to 24-bit RGB     %.3f ms per frame (streaming thread)\n", milliseconds(toRgb) / frames);
-    std::printf("to texels         %.3f ms per frame (streaming thread, under the frame lock)\n",
-                milliseconds(toTexels) / frames);
-    std::printf("upload            %.3f ms per frame (game thread, memory texture)\n", milliseconds(upload) / frames);
+    std::printf("video %s (WMV, 30 frames a second)\n", path.c_str());
+    fake::FakeDevice memory{gfx::PresentParameters{}};
+    print("memory texture", measure(path, memory));
+    if (std::unique_ptr<gfx::Device> gl = openGlDevice())
+        print("GL texture", measure(path, *gl));
+    else
+        std::printf("GL texture: no GL device (no display?)\n");
     return 0;
 }

@@ -10,7 +10,7 @@
 
 namespace testsupport {
 
-class TextureTestDevice : public platform::gfx::Device {
+class TextureTestDevice final : public platform::gfx::Device {
 public:
     // Textures come out in this format whatever was asked (Unknown: as asked).
     platform::gfx::Format forcedFormat = platform::gfx::Format::Unknown;
