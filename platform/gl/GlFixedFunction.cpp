@@ -1,8 +1,9 @@
-// The fixed-function state applied to GL at each draw. Direct3D's front faces run
+// The fixed-function state applied to GL at each draw. The device's front faces run
 // clockwise on screen; clip-space y points up in both, so GL's front face is set to
 // clockwise and the cull modes map onto back (counter-clockwise) and front faces.
 #include "platform/gl/GlFixedFunction.h"
 
+#include "platform/gfx/TextureLevels.h"
 #include "platform/gl/GlFixedFunctionShader.h"
 #include "platform/gl/GlGeometry.h"
 #include "platform/gl/GlTexture.h"
@@ -336,10 +337,7 @@ HResult GlFixedFunction::createTexture(std::uint32_t width, std::uint32_t height
     texture.reset();
     if (!GlTexture::supports(format, width, height))
         return E_INVALIDARG;
-    std::uint32_t full = 1;
-    for (std::uint32_t side = width > height ? width : height; side > 1; side >>= 1)
-        ++full;
-    const std::uint32_t count = levels == 0 || levels > full ? full : levels;
+    const std::uint32_t count = gfx::mipLevelCount(levels, width, height);
     texture = com::Ref<gfx::Texture>::adopt(new GlTexture(width, height, count, usage, format, pool));
     return S_OK;
 }
