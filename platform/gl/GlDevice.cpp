@@ -3,6 +3,7 @@
 #include "platform/gl/GlDevice.h"
 
 #include "platform/gl/GlEffect.h"
+#include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -81,7 +82,10 @@ GlDevice::~GlDevice()
 bool GlDevice::applyParameters(const PresentParameters& parameters)
 {
     if (parameters.windowed) {
-        SDL_SetWindowFullscreen(window, 0);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
+            SDL_SetWindowFullscreen(window, 0);
+            sdlWindows().restorePlacement(window);
+        }
     } else {
         SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, static_cast<int>(parameters.backBufferWidth),
                                static_cast<int>(parameters.backBufferHeight),

@@ -125,7 +125,8 @@ WindowHandle SdlWindowSystem::createWindow(const std::string& className, const s
     }
     applyIcon(sdl, it->second.icon);
     const auto handle = static_cast<WindowHandle>(nextHandle++);
-    windows[handle] = Window{sdl, className, windowStyle, it->second.procedure, MenuHandle::None, true};
+    windows[handle] = Window{sdl, className, windowStyle, it->second.procedure, MenuHandle::None, true,
+                               Rect{x, y, x + width, y + height}, true};
     if (visible) {
         // A new visible window comes to the front with the input focus, as it does
         // on the game's home platform.
@@ -201,11 +202,23 @@ bool SdlWindowSystem::setWindowPos(WindowHandle handle, int x, int y, int width,
     if (w == nullptr) {
         return false;
     }
+    w->placement = Rect{x, y, x + width, y + height};
+    w->placed = true;
     SDL_SetWindowSize(w->sdl, width, height);
     SDL_SetWindowPosition(w->sdl, x, y);
     SDL_ShowWindow(w->sdl);
     w->style |= style::VISIBLE;
     return true;
+}
+
+void SdlWindowSystem::restorePlacement(SDL_Window* sdl)
+{
+    for (const auto& [handle, w] : windows) {
+        if (w.alive && w.sdl == sdl && w.placed) {
+            SDL_SetWindowSize(sdl, w.placement.width(), w.placement.height());
+            SDL_SetWindowPosition(sdl, w.placement.left, w.placement.top);
+        }
+    }
 }
 
 WindowProc SdlWindowSystem::setWindowProc(WindowHandle handle, WindowProc procedure)

@@ -59,6 +59,9 @@ public:
     // there is none) and whether SDL's video started.
     SDL_Window* sdlWindow(window::WindowHandle window) const;
     bool videoReady() const { return video; }
+    // Puts a window that left full screen back where setWindowPos last asked
+    // (a window in full screen keeps the asked place for later).
+    void restorePlacement(SDL_Window* sdl);
 
 private:
     struct Window {
@@ -68,6 +71,8 @@ private:
         window::WindowProc procedure = nullptr;
         window::MenuHandle menu = window::MenuHandle::None;
         bool alive = true;
+        window::Rect placement; // as last asked, frame included
+        bool placed = false;
     };
 
     Window* find(window::WindowHandle window);

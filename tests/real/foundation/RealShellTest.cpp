@@ -1,0 +1,241 @@
+// The application shell on the real backend under Xvfb: the window's size and place,
+// cleared frames read back from GL and from the screen, keys reaching pad 0, the
+// title-bar double-click, icons from files, and the game program ending on Esc.
+#include "../drawing/PngFiles.h"
+#include "PrivateDisplay.h"
+#include "framework/app/Application.h"
+#include "platform/Service.h"
+#include "platform/gl/GlDevice.h"
+#include "platform/sdl/RealBackend.h"
+#include "platform/sdl/SdlWindowSystem.h"
+#include "support/ScratchFolder.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace platform::window;
+using platform::real::GlDevice;
+using platform::real::sdlWindows;
+
+class Shell : public Application {
+public:
+    Shell() : Application("Valmoret", 1, false, 0) { confirmQuit = false; }
+};
+
+class RealShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Windows at the top-left corner and the keyboard focus are only ours on a
+        // display of our own.
+        static const bool installed = (testsupport::usePrivateDisplay(), platform::real::installRealBackend(), true);
+        (void)installed;
+    }
+
+    static GlDevice& device(Shell& shell) { return static_cast<GlDevice&>(*shell.graphics->device()); }
+
+    // Hands every waiting window message to its window.
+    static void pumpMessages()
+    {
+        Message m;
+        while (sdlWindows().peekMessage(m)) {
+            sdlWindows().dispatchMessage(m);
+        }
+    }
+
+    static int run(const std::string& command) { return std::system(command.c_str()); }
+
+    // The screen's pixel at (x, y) as 0xRRGGBB, grabbed from the X server.
+    static std::uint32_t screenPixel(int x, int y)
+    {
+        const std::string command = "ffmpeg -loglevel error -f x11grab -video_size 1x1 -i \"$DISPLAY+" +
+                                    std::to_string(x) + "," + std::to_string(y) +
+                                    "\" -frames:v 1 -f rawvideo -pix_fmt rgb24 - 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) {
+            return 0xFFFFFFFFu;
+        }
+        unsigned char rgb[3] = {};
+        const std::size_t got = std::fread(rgb, 1, 3, pipe);
+        pclose(pipe);
+        return got == 3 ? (std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2]) : 0xFFFFFFFFu;
+    }
+};
+
+TEST_F(RealShellTest, TheWindowHasA640x480ClientAreaAtTheTopLeft)
+{
+    Shell shell;
+    SDL_Window* window = sdlWindows().sdlWindow(shell.window);
+    ASSERT_NE(window, nullptr);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    int x = -1;
+    int y = -1;
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(shell.graphics->width(), 640);
+    EXPECT_EQ(shell.graphics->height(), 480);
+    EXPECT_EQ(sdlWindows().getForegroundWindow(), shell.window);
+    EXPECT_EQ(run("xwininfo -name Valmoret | grep -q 'Width: 640'"), 0);
+}
+
+TEST_F(RealShellTest, AClearedFrameReadsBackFromGlAndFromTheScreen)
+{
+    Shell shell;
+    // Construction already cleared to black and presented.
+    std::vector<std::uint32_t> pixels = device(shell).readBackBuffer();
+    ASSERT_EQ(pixels.size(), 640u * 480u);
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+    shell.graphics->clear(0xFF336699);
+    pixels = device(shell).readBackBuffer();
+    for (const std::size_t i : {std::size_t{0}, std::size_t{639}, std::size_t{240 * 640 + 320}, pixels.size() - 1}) {
+        EXPECT_EQ(pixels[i], 0xFF336699u) << i;
+    }
+    ASSERT_TRUE(shell.graphics->present());
+    EXPECT_EQ(screenPixel(5, 5), 0x336699u);
+    EXPECT_EQ(screenPixel(639, 479), 0x336699u);
+    EXPECT_NE(screenPixel(700, 500), 0x336699u); // outside the window
+}
+
+TEST_F(RealShellTest, ClearingTouchesOnlyTheViewport)
+{
+    Shell shell;
+    auto& gl = device(shell);
+    gl.setViewport(platform::gfx::Viewport{100, 50, 200, 100, 0.0f, 1.0f});
+    shell.graphics->clear(0xFFFF0000);
+    const std::vector<std::uint32_t> pixels = gl.readBackBuffer();
+    struct Case {
+        int x, y;
+        std::uint32_t colour;
+    };
+    for (const Case c : {Case{100, 50, 0xFFFF0000u}, Case{299, 149, 0xFFFF0000u}, Case{150, 75, 0xFFFF0000u},
+                         Case{99, 50, 0xFF000000u}, Case{100, 49, 0xFF000000u}, Case{300, 149, 0xFF000000u},
+                         Case{299, 150, 0xFF000000u}}) {
+        EXPECT_EQ(pixels[static_cast<std::size_t>(c.y * 640 + c.x)], c.colour) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(RealShellTest, KeysReachPadZero)
+{
+    Shell shell;
+    pumpMessages();
+    ASSERT_EQ(run("xdotool keydown Right keydown z"), 0);
+    pumpMessages();
+    shell.input->poll();
+    EXPECT_TRUE(shell.input->padState(0).right);
+    EXPECT_FLOAT_EQ(shell.input->padState(0).axisX, 1.0f);
+    EXPECT_TRUE(shell.input->padState(0).buttons[0]);
+    EXPECT_FALSE(shell.input->padState(0).left);
+    ASSERT_EQ(run("xdotool keyup Right keyup z"), 0);
+    pumpMessages();
+    shell.input->poll();
+    EXPECT_FALSE(shell.input->padState(0).right);
+    EXPECT_FALSE(shell.input->padState(0).buttons[0]);
+}
+
+TEST_F(RealShellTest, TheWindowManagersMaximizeIsTheTitleBarDoubleClick)
+{
+    Shell shell;
+    pumpMessages();
+    SDL_Window* window = sdlWindows().sdlWindow(shell.window);
+    SDL_Event maximized{};
+    maximized.type = SDL_WINDOWEVENT;
+    maximized.window.windowID = SDL_GetWindowID(window);
+    maximized.window.event = SDL_WINDOWEVENT_MAXIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&maximized), 1);
+    Message m;
+    ASSERT_TRUE(sdlWindows().peekMessage(m));
+    EXPECT_EQ(m.kind, MessageKind::NcLButtonDblClk);
+    EXPECT_EQ(m.window, shell.window);
+
+    EXPECT_EQ(shell.msgProc(m.kind, m.wParam, m.lParam), 0);
+    EXPECT_TRUE(shell.graphics->isFullscreen());
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    EXPECT_EQ(shell.graphics->width(), 640);
+    EXPECT_EQ(shell.graphics->height(), 480);
+    shell.graphics->clear(0xFF00FF00);
+    EXPECT_EQ(device(shell).readBackBuffer()[0], 0xFF00FF00u);
+
+    EXPECT_EQ(shell.msgProc(m.kind, m.wParam, m.lParam), 0);
+    EXPECT_FALSE(shell.graphics->isFullscreen());
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    EXPECT_EQ(shell.graphics->width(), 640);
+    EXPECT_EQ(shell.graphics->height(), 480);
+}
+
+TEST_F(RealShellTest, IconsComeFromIcoFilesWithPngInside)
+{
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    test::ScratchFolder folder;
+    const auto image = testsupport::makeImage(16, 16, true, [](int x, int) { return x < 8 ? 0xFFFF0000u : 0x8000FF00u; });
+    const std::string png = testsupport::encodePng(image);
+    std::string ico("\0\0\1\0\1\0", 6);
+    const auto le16 = [](std::uint32_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    const auto le32 = [&](std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    ico += std::string("\x10\x10\0\0", 4) + le16(1) + le16(32) + le32(static_cast<std::uint32_t>(png.size())) + le32(22);
+    ico += png;
+    folder.write("aaa.ico", ico);
+    folder.write("broken.ico", "not an icon");
+    const IconHandle icon = sdlWindows().loadIconFromFile(folder.file("aaa.ico"));
+    EXPECT_NE(icon, IconHandle::None);
+    EXPECT_EQ(sdlWindows().loadIconFromFile(folder.file("broken.ico")), IconHandle::None);
+    EXPECT_EQ(sdlWindows().loadIconFromFile(folder.file("missing.ico")), IconHandle::None);
+    EXPECT_NE(sdlWindows().loadProgramIcon(), IconHandle::None);
+}
+
+TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
+{
+    const std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    // Wait (bounded) for its window, then press Esc.
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        shown = run("xdotool search --name '^Valmoret$' >/dev/null 2>&1") == 0;
+        if (!shown) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_TRUE(shown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(run("xdotool key Escape"), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 100 && done == 0; ++i) {
+        done = waitpid(pid, &status, WNOHANG);
+        if (done == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the game did not end on Esc";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
