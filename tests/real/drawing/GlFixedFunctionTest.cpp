@@ -357,3 +357,68 @@ TEST_F(GlFixedFunctionTest, UntexturedOpaqueFormatReadsAsOpaque)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GlFixedFunctionTest, TexturesKeepTheirLevelsAndLocks)
+{
+    struct Case {
+        std::uint32_t width, height, levels, expected;
+    };
+    const Case cases[] = {{8, 4, 0, 4}, {8, 4, 2, 2}, {8, 4, 9, 4}, {1, 1, 0, 1}, {640, 480, 0, 10}};
+    for (const Case& c : cases) {
+        Ref<Texture> texture;
+        ASSERT_EQ(GlFixedFunction::createTexture(c.width, c.height, c.levels, usage::NONE, Format::A8R8G8B8,
+                                                 Pool::Managed, texture),
+                  platform::S_OK);
+        EXPECT_EQ(texture->levelCount(), c.expected) << c.width << "x" << c.height;
+        SurfaceDesc desc;
+        ASSERT_TRUE(texture->getLevelDesc(c.expected - 1, desc));
+        EXPECT_EQ(desc.width, std::max(1u, c.width >> (c.expected - 1)));
+        EXPECT_FALSE(texture->getLevelDesc(c.expected, desc));
+    }
+    Ref<Texture> texture;
+    EXPECT_EQ(GlFixedFunction::createTexture(4, 4, 1, usage::NONE, Format::D16, Pool::Managed, texture),
+              platform::E_INVALIDARG);
+    EXPECT_EQ(GlFixedFunction::createTexture(0, 4, 1, usage::NONE, Format::A8R8G8B8, Pool::Managed, texture),
+              platform::E_INVALIDARG);
+    ASSERT_EQ(GlFixedFunction::createTexture(4, 4, 1, usage::NONE, Format::A8R8G8B8, Pool::Managed, texture),
+              platform::S_OK);
+    LockedRect locked;
+    EXPECT_FALSE(texture->unlockRect(0));
+    ASSERT_TRUE(texture->lockRect(0, locked));
+    EXPECT_EQ(locked.pitch, 16);
+    EXPECT_FALSE(texture->lockRect(0, locked));
+    EXPECT_TRUE(texture->unlockRect(0));
+    EXPECT_FALSE(texture->lockRect(1, locked));
+}
+
+TEST_F(GlFixedFunctionTest, SixteenBitTexelsDrawTheirColours)
+{
+    struct Case {
+        Format format;
+        std::uint16_t texel;
+        Argb expected;
+    };
+    const Case cases[] = {
+        {Format::R5G6B5, 0xF800, 0xFFFF0000u},
+        {Format::R5G6B5, 0x07E0, 0xFF00FF00u},
+        {Format::A1R5G5B5, 0x801F, 0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        Ref<Texture> texture;
+        ASSERT_EQ(GlFixedFunction::createTexture(1, 1, 1, usage::NONE, c.format, Pool::Managed, texture),
+                  platform::S_OK);
+        LockedRect locked;
+        ASSERT_TRUE(texture->lockRect(0, locked));
+        std::memcpy(locked.bits, &c.texel, 2);
+        ASSERT_TRUE(texture->unlockRect(0));
+        context.clear(0xFF000000u);
+        DeviceState s = gameState();
+        s.stages[0].texture = texture.get();
+        quad(*renderer, s, 0, 0, 16, 16, 0xFFFFFFFFu);
+        EXPECT_EQ(context.pixel(8, 8), c.expected) << std::hex << c.texel;
+    }
+}
+
+} // namespace
