@@ -65,7 +65,7 @@ public:
     std::condition_variable holdChanged;
     bool inFrame = false;
 
-    void release()
+    void letFramesGo()
     {
         std::lock_guard<std::mutex> guard(holdLock);
         holdFrames = false;
@@ -195,7 +195,7 @@ TEST_F(VideoRendererBaseTest, StopWaitsForTheFrameCallInProgress)
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(stopped); // still inside the frame call
-    renderer->release();
+    renderer->letFramesGo();
     stopping.join();
     streaming.join();
     EXPECT_TRUE(stopped);
