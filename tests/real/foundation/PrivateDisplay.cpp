@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace testsupport {
 
-bool usePrivateDisplay()
+bool usePrivateDisplay(int* server)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -20,7 +20,7 @@ bool usePrivateDisplay()
     }
     const std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                          "-terminate", nullptr};
+                          server == nullptr ? "-terminate" : nullptr, nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     close(fds[1]);
@@ -34,6 +34,9 @@ bool usePrivateDisplay()
         return false;
     }
     setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (server != nullptr) {
+        *server = pid;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "../drawing/PngFiles.h"
 #include "PrivateDisplay.h"
 #include "framework/app/Application.h"
+#include "framework/app/WindowMap.h"
 #include "platform/Service.h"
 #include "platform/gl/GlDevice.h"
 #include "platform/sdl/RealBackend.h"
@@ -204,23 +205,107 @@ TEST_F(RealShellTest, IconsComeFromIcoFilesWithPngInside)
     EXPECT_NE(sdlWindows().loadProgramIcon(), IconHandle::None);
 }
 
+TEST_F(RealShellTest, AControllerFeedsPadZeroInTheAxisRange)
+{
+    Shell shell;
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index); // the test's own handle, to move the stick
+    ASSERT_NE(stick, nullptr);
+    Input input(shell.window);
+    struct Case {
+        Sint16 x, y;
+        bool left, right, up, down;
+        float axisX, axisY;
+    };
+    const Case cases[] = {
+        {32767, 0, false, true, false, false, 1.0f, 0.0f},
+        {-32768, 0, true, false, false, false, -1.0f, 0.0f},
+        {0, -16384, false, false, true, false, 0.0f, -0.5f},
+        {0, 3000, false, false, false, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SDL_JoystickSetVirtualAxis(stick, 0, c.x);
+        SDL_JoystickSetVirtualAxis(stick, 1, c.y);
+        SDL_JoystickSetVirtualButton(stick, 2, c.x > 0 ? 1 : 0);
+        input.poll();
+        const PadState& pad = input.padState(0);
+        EXPECT_EQ(pad.left, c.left) << c.x << "," << c.y;
+        EXPECT_EQ(pad.right, c.right);
+        EXPECT_EQ(pad.up, c.up);
+        EXPECT_EQ(pad.down, c.down);
+        EXPECT_NEAR(pad.axisX, c.axisX, 0.01);
+        EXPECT_NEAR(pad.axisY, c.axisY, 0.01);
+        EXPECT_EQ(pad.buttons[2], c.x > 0);
+    }
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+}
+
+TEST_F(RealShellTest, TheScreenSaverIsOffWhileTheGamesProcedureRefusesIt)
+{
+    Shell shell;
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+    sdlWindows().setWindowProc(shell.window, &routeWindowMessage);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    sdlWindows().setWindowProc(shell.window, &defaultWindowProc);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
+TEST_F(RealShellTest, EffectsCompileWithGl)
+{
+    Shell shell;
+    std::string errors;
+    const char* good = "[vertex]\n#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n"
+                       "[fragment]\n#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    EXPECT_NE(shell.graphics->device()->createEffect(good, errors), nullptr) << errors;
+    const char* bad = "[vertex]\n#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n"
+                      "[fragment]\n#version 330 core\nvoid main() { undefined_thing = 1; }\n";
+    EXPECT_EQ(shell.graphics->device()->createEffect(bad, errors), nullptr);
+    EXPECT_NE(errors.find("[fragment]"), std::string::npos) << errors;
+}
+
 TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
 {
+    // The game gets a display without this process's windows on it.
+    int server = 0;
+    ASSERT_TRUE(testsupport::usePrivateDisplay(&server));
+    struct ServerStop {
+        int pid;
+        ~ServerStop()
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    } serverStop{server};
     const std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
     char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-    // Wait (bounded) for its window, then press Esc.
+    // Wait (bounded) for its window, then press Esc in it.
+    const std::string itsWindow = "xdotool search --name '^Valmoret$'";
+    // Whatever happens below, the game does not outlive the test.
+    struct Reaper {
+        pid_t pid;
+        bool reaped = false;
+        ~Reaper()
+        {
+            if (!reaped) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{pid};
     bool shown = false;
     for (int i = 0; i < 100 && !shown; ++i) {
-        shown = run("xdotool search --name '^Valmoret$' >/dev/null 2>&1") == 0;
+        shown = run(itsWindow + " >/dev/null 2>&1") == 0;
         if (!shown) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
     ASSERT_TRUE(shown);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(run("xdotool key Escape"), 0);
+    ASSERT_EQ(run(itsWindow + " windowfocus --sync key Escape"), 0);
     int status = 0;
     pid_t done = 0;
     for (int i = 0; i < 100 && done == 0; ++i) {
@@ -229,11 +314,8 @@ TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     }
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the game did not end on Esc";
-    }
+    ASSERT_NE(done, 0) << "the game did not end on Esc";
+    reaper.reaped = true;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
