@@ -28,8 +28,10 @@ bool makeFolders(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// An extension becomes part of file names and a glob: no separators, no
-// control bytes, not a folder name of its own.
+// An extension becomes part of file names, a glob and the desktop entry's
+// type list: no separators, no control bytes, not a folder name of its own,
+// no glob wildcard (it would claim files of other extensions) and no ";"
+// (it would split the type list and claim another type).
 bool usableExtension(std::string_view extension)
 {
     if (extension.empty() || extension == "." || extension == "..") {
@@ -37,7 +39,7 @@ bool usableExtension(std::string_view extension)
     }
     for (const char c : extension) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '/' || c == '\\') {
+        if (b < 0x20 || b == 0x7F || std::string_view("/\\*?[;").find(c) != std::string_view::npos) {
             return false;
         }
     }

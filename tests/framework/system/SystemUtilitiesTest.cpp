@@ -149,11 +149,14 @@ TEST_F(UserFolders, RegisterFileTypeQuotesWhatTheDesktopEntryWouldReadOtherwise)
 
 TEST_F(UserFolders, RegisterFileTypeRefusesUnusableExtensions)
 {
-    const std::string cases[] = {"", "../x", "a/b", "a\\b", "x\ny", ".."};
+    // A ";" would split the desktop entry's type list and claim another type;
+    // glob wildcards would claim files of every extension.
+    const std::string cases[] = {"", "../x", "a/b", "a\\b", "x\ny", "..", "x;text/html", "*", "?", "[ch]"};
     for (const std::string& extension : cases) {
         EXPECT_FALSE(registerFileType(extension, "d", "/bin/p", true)) << extension;
     }
     EXPECT_FALSE(std::filesystem::exists(home.file(".local/share/mime/x_auto_file.xml")));
+    EXPECT_FALSE(std::filesystem::exists(home.file(".local/share/mime/packages")));
 }
 
 TEST_F(UserFolders, RegisterFileTypeFailsWhereNothingCanBeWritten)
