@@ -2,10 +2,10 @@
 // cannot be opened, so an error page never passes for the document.
 #include "platform/curl/CurlInternet.h"
 
+#include "platform/system/MemoryInternetFile.h"
+
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace platform::real {
@@ -32,32 +32,6 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* ta
     static_cast<std::string*>(target)->append(data, size * count);
     return size * count;
 }
-
-class CurlFile : public system::InternetFile {
-public:
-    explicit CurlFile(std::string body_) : body(std::move(body_)) {}
-
-    bool queryDataAvailable(std::uint32_t& bytes) override
-    {
-        bytes = static_cast<std::uint32_t>(std::min<std::size_t>(body.size() - at, READ_PIECE));
-        return true;
-    }
-
-    bool read(void* buffer, std::uint32_t bytes, std::uint32_t& got) override
-    {
-        const std::size_t n = std::min<std::size_t>(bytes, body.size() - at);
-        if (n > 0) {
-            std::memcpy(buffer, body.data() + at, n);
-        }
-        at += n;
-        got = static_cast<std::uint32_t>(n);
-        return true;
-    }
-
-private:
-    std::string body;
-    std::size_t at = 0;
-};
 
 class CurlSession : public system::InternetSession {
 public:
@@ -86,7 +60,7 @@ public:
         if (curl_easy_perform(h) != CURLE_OK) {
             return nullptr;
         }
-        return std::make_unique<CurlFile>(std::move(body));
+        return std::make_unique<system::MemoryInternetFile>(std::move(body), READ_PIECE);
     }
 
 private:

@@ -2,41 +2,28 @@
 #include "platform/fake/FakeInternet.h"
 
 #include "platform/Service.h"
+#include "platform/system/MemoryInternetFile.h"
 
-#include <algorithm>
-#include <cstring>
+#include <utility>
 
 namespace platform::fake {
 
 namespace {
 
-class FakeFile : public system::InternetFile {
+// The body from memory, with the query failing when the script says so.
+class FakeFile : public system::MemoryInternetFile {
 public:
-    FakeFile(std::string body_, const FakeInternet& owner_) : body(std::move(body_)), owner(owner_) {}
+    FakeFile(std::string page, const FakeInternet& owner_)
+        : MemoryInternetFile(std::move(page), owner_.pieceSize), owner(owner_)
+    {
+    }
 
     bool queryDataAvailable(std::uint32_t& bytes) override
     {
-        if (owner.queryFails) {
-            return false;
-        }
-        bytes = static_cast<std::uint32_t>(std::min<std::size_t>(body.size() - at, owner.pieceSize));
-        return true;
-    }
-
-    bool read(void* buffer, std::uint32_t bytes, std::uint32_t& got) override
-    {
-        const std::size_t n = std::min<std::size_t>(bytes, body.size() - at);
-        if (n > 0) {
-            std::memcpy(buffer, body.data() + at, n);
-        }
-        at += n;
-        got = static_cast<std::uint32_t>(n);
-        return true;
+        return !owner.queryFails && MemoryInternetFile::queryDataAvailable(bytes);
     }
 
 private:
-    std::string body;
-    std::size_t at = 0;
     const FakeInternet& owner;
 };
 
