@@ -156,6 +156,29 @@ TEST(TextEncodings, EucToSjis)
     EXPECT_EQ(eucToSjis("\x8E\xB1"), "\x8E\xB1");                           // single shift unrecognised
 }
 
+// One character per branch of the arithmetic: odd and even first bytes below
+// and above the row split, second bytes on either side of their split.
+TEST(TextEncodings, EveryBranchOfThePairArithmetic)
+{
+    struct Case {
+        const char* what;
+        std::string jis;
+        std::string euc;
+        std::string sjis;
+    };
+    const Case cases[] = {
+        {"odd row, low cell", "\x25\x22", "\xA5\xA2", "\x83\x41"},   // "ア"
+        {"odd row, high cell", "\x25\x60", "\xA5\xE0", "\x83\x80"},  // "ム"
+        {"even row", "\x34\x41", "\xB4\xC1", "\x8A\xBF"},            // "漢"
+        {"odd high row", "\x73\x21", "\xF3\xA1", "\xEA\x40"},        // "鵝"
+        {"even high row", "\x74\x26", "\xF4\xA6", "\xEA\xA4"},       // "熙"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(jisToSjis("\x1B$B" + c.jis + "\x1B(B"), c.sjis) << c.what;
+        EXPECT_EQ(eucToSjis(c.euc), c.sjis) << c.what;
+    }
+}
+
 TEST(TextEncodings, ToSjis)
 {
     EXPECT_EQ(toSjis("\x82\xA0\xA4\xA2"), "\x82\xA0\xA4\xA2"); // has 0x82: Shift-JIS already
