@@ -55,6 +55,14 @@ HResult TextureRenderer::SetMediaType(const MediaType* type)
 {
     if (!type)
         return platform::E_POINTER;
+    {
+        // A connection that fails holds no texture: no frame is then converted or
+        // uploaded with sizes that its texture and frame buffer were not made for.
+        std::lock_guard<std::mutex> guard(frameLock);
+        texture.reset();
+        frameBuffer.clear();
+        framePending = false;
+    }
     videoWidth = type->video.width;
     videoHeight = std::abs(type->video.height);
     videoPitch = (videoWidth * 3 + 3) & ~3;
@@ -70,10 +78,9 @@ HResult TextureRenderer::SetMediaType(const MediaType* type)
         showVideoError("Could not create the D3DX texture!  hr=0x%x", platform::resultBits(hr));
         return hr;
     }
-    texture = made;
 
     platform::gfx::SurfaceDesc desc;
-    if (!texture->getLevelDesc(0, desc)) {
+    if (!made->getLevelDesc(0, desc)) {
         showVideoError("Could not get level Description of D3DX texture! hr = 0x%x",
                        platform::resultBits(platform::E_FAIL));
         return platform::E_FAIL;
@@ -85,6 +92,7 @@ HResult TextureRenderer::SetMediaType(const MediaType* type)
         return platform::VFW_E_TYPE_NOT_ACCEPTED;
     }
     std::lock_guard<std::mutex> guard(frameLock);
+    texture = made;
     frameBuffer.assign(static_cast<size_t>(videoWidth) * videoHeight * bytesPerTexel(), 0);
     framePending = false;
     return platform::S_OK;

@@ -1,6 +1,6 @@
 // A graphics device for the video tests that only makes textures (plain-memory fake
-// textures), can be told to make them in another format or to fail, and keeps each
-// one it made for inspection. Every other call does nothing.
+// textures), can be told to make them in another format, without a readable level or
+// to fail, and keeps each one it made for inspection. Every other call does nothing.
 #pragma once
 
 #include "platform/fake/FakeGraphics.h"
@@ -16,6 +16,9 @@ public:
     platform::gfx::Format forcedFormat = platform::gfx::Format::Unknown;
     // When not S_OK, creation fails with this result.
     platform::HResult creationResult = platform::S_OK;
+    // When set, textures are made whose level description cannot be read (recorded
+    // with a null texture).
+    bool levelQueryFails = false;
 
     struct Made {
         std::uint32_t width, height, levels, usage;

@@ -136,39 +136,65 @@ TEST_F(TextureRendererTest, MakesATextureOfTheVideosExactSize)
     EXPECT_TRUE(fake::fakeWindows().messageBoxes().empty());
 }
 
-TEST_F(TextureRendererTest, TextureFailuresShowTheirMessages)
+TEST_F(TextureRendererTest, TextureFailuresShowTheirMessagesAndLeaveNoTexture)
 {
     struct Case {
         HResult creation;
+        bool levelQueryFails;
         gfx::Format format;
         HResult expected;
-        const char* text;
+        std::string text;
+    };
+    auto formatText = [](gfx::Format format) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Texture is format we can't handle! Format = 0x%x",
+                      static_cast<unsigned>(format));
+        return std::string(text);
     };
     const Case cases[] = {
-        {E_OUTOFMEMORY, gfx::Format::Unknown, E_OUTOFMEMORY, "Could not create the D3DX texture!  hr=0x8007000e"},
-        {S_OK, gfx::Format::R5G6B5, VFW_E_TYPE_NOT_ACCEPTED, nullptr},
-        {S_OK, gfx::Format::A8R8G8B8, VFW_E_TYPE_NOT_ACCEPTED, nullptr},
+        {E_OUTOFMEMORY, false, gfx::Format::Unknown, E_OUTOFMEMORY, "Could not create the D3DX texture!  hr=0x8007000e"},
+        {S_OK, true, gfx::Format::Unknown, E_FAIL, "Could not get level Description of D3DX texture! hr = 0x80004005"},
+        {S_OK, false, gfx::Format::R5G6B5, VFW_E_TYPE_NOT_ACCEPTED, formatText(gfx::Format::R5G6B5)},
+        {S_OK, false, gfx::Format::A8R8G8B8, VFW_E_TYPE_NOT_ACCEPTED, formatText(gfx::Format::A8R8G8B8)},
     };
     for (const Case& c : cases) {
         fake::installFakeBackend();
         device.creationResult = c.creation;
+        device.levelQueryFails = c.levelQueryFails;
         device.forcedFormat = c.format;
         const MediaType type = videoType(SubType::RGB24, 16, 16);
-        EXPECT_EQ(renderer->SetMediaType(&type), c.expected);
+        EXPECT_EQ(renderer->SetMediaType(&type), c.expected) << c.text;
         const auto& boxes = fake::fakeWindows().messageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes[0].caption, "Video Texture");
         EXPECT_EQ(boxes[0].owner, window::WindowHandle::None);
-        const std::string expected =
-            c.text ? std::string(c.text)
-                   : "Texture is format we can't handle! Format = 0x" +
-                         [&] {
-                             char hex[16];
-                             std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(c.format));
-                             return std::string(hex);
-                         }();
-        EXPECT_EQ(boxes[0].text, expected);
+        EXPECT_EQ(boxes[0].text, c.text);
+        // The failed connection leaves nothing to convert frames for.
+        EXPECT_EQ(renderer->getTexture(), nullptr) << c.text;
+        MediaSample frame = frameOf(16, 16, [](int, int, std::uint8_t& b, std::uint8_t&, std::uint8_t&) { b = 1; });
+        EXPECT_EQ(renderer->DoRenderSample(&frame), E_UNEXPECTED) << c.text;
+        renderer->uploadFrame();
     }
+}
+
+TEST_F(TextureRendererTest, AFailedReconnectionDropsTheEarlierTexture)
+{
+    const MediaType small = videoType(SubType::RGB24, 4, 1);
+    ASSERT_EQ(renderer->SetMediaType(&small), S_OK);
+    MediaSample frame = frameOf(4, 1, [](int, int, std::uint8_t& b, std::uint8_t&, std::uint8_t&) { b = 0x33; });
+    ASSERT_EQ(renderer->DoRenderSample(&frame), S_OK);
+    fake::FakeTexture& earlier = *device.made.back().texture;
+
+    // The larger type fails on the texture's format: its sizes must not meet the
+    // earlier texture, neither in a conversion nor in the upload of the pending frame.
+    device.forcedFormat = gfx::Format::R5G6B5;
+    const MediaType large = videoType(SubType::RGB24, 8, 8);
+    EXPECT_EQ(renderer->SetMediaType(&large), VFW_E_TYPE_NOT_ACCEPTED);
+    EXPECT_EQ(renderer->getTexture(), nullptr);
+    MediaSample bigFrame = frameOf(8, 8, [](int, int, std::uint8_t& b, std::uint8_t&, std::uint8_t&) { b = 0x44; });
+    EXPECT_EQ(renderer->DoRenderSample(&bigFrame), E_UNEXPECTED);
+    renderer->uploadFrame();
+    EXPECT_EQ(earlier.texels(0), std::vector<std::uint8_t>(4 * 4, 0));
 }
 
 TEST_F(TextureRendererTest, RefusesSamplesWithoutTextureOrSample)
