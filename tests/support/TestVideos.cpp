@@ -52,6 +52,7 @@ const std::map<std::string, Recipe>& recipes()
                 "[a][b]vstack,format=bgr24"),
           {"-c:v", "rawvideo", "-pix_fmt", "bgr24", "-f", "avi"}}},
         {"sound_only.avi", {lavfi(TONE), {"-c:a", "pcm_s16le", "-f", "avi"}}},
+        {"sound_only.wmv", {lavfi(TONE), {"-c:a", "wmav2", "-f", "asf"}}},
         {"bench640.wmv",
          {lavfi("testsrc=size=640x480:rate=30:duration=3"), {"-c:v", "wmv2", "-b:v", "2M", "-f", "asf"}}},
     };

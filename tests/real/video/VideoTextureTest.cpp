@@ -298,6 +298,9 @@ TEST_F(VideoTextureTest, FailedStepsShowTheirMessages)
         // renderer is left without a texture and the open fails without a message.
         {testsupport::testVideo("sound_only.avi"), false, VFW_E_CANNOT_CONNECT, "Could not connect pins!  hr=0x80040217"},
         {testsupport::testVideo("sound_only.avi"), true, E_FAIL, nullptr},
+        // No "Output" pin: the whole file is rendered, its sound only, without a message.
+        {testsupport::testVideo("sound_only.wmv"), false, E_FAIL, nullptr},
+        {testsupport::testVideo("sound_only.wmv"), true, E_FAIL, nullptr},
     };
     for (const Case& c : cases) {
         Service<window::WindowSystem>::install(std::make_unique<fake::FakeWindowSystem>());
@@ -312,16 +315,47 @@ TEST_F(VideoTextureTest, FailedStepsShowTheirMessages)
     }
 }
 
-TEST_F(VideoTextureTest, TextureCreationFailureFailsTheOpen)
+TEST_F(VideoTextureTest, RendererFailuresFailTheOpen)
 {
-    device.creationResult = E_OUTOFMEMORY;
-    VideoTexture video;
-    EXPECT_TRUE(failed(video.open(&device, utf16(testsupport::testVideo("avi_silent.avi")), false)));
-    const std::vector<std::string> texts = messages();
-    ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts.front(), "Could not create the D3DX texture!  hr=0x8007000e");
-    EXPECT_EQ(texts.back().rfind("Could not connect pins!  hr=0x", 0), 0u);
-    expectPlaysWithoutVideo(video);
+    struct Case {
+        HResult creation;
+        gfx::Format format;
+        const char* name;
+        bool soundOn;
+        std::string rendererText;
+        const char* lastPrefix; // null: the renderer's messages are the only ones
+    };
+    char formatText[64];
+    std::snprintf(formatText, sizeof formatText, "Texture is format we can't handle! Format = 0x%x",
+                  static_cast<unsigned>(gfx::Format::R5G6B5));
+    const std::string creationText = "Could not create the D3DX texture!  hr=0x8007000e";
+    const Case cases[] = {
+        // By pin: the renderer's message, then the failed connection's.
+        {E_OUTOFMEMORY, gfx::Format::Unknown, "avi_silent.avi", false, creationText, "Could not connect pins!  hr=0x"},
+        // The whole file: the failed rendering shows no message of its own.
+        {E_OUTOFMEMORY, gfx::Format::Unknown, "asf_silent.wmv", false, creationText, nullptr},
+        // The whole file with its sound rendered: the open still fails, for want of a texture.
+        {S_OK, gfx::Format::R5G6B5, "asf_sound.wmv", true, formatText, nullptr},
+    };
+    for (const Case& c : cases) {
+        Service<window::WindowSystem>::install(std::make_unique<fake::FakeWindowSystem>());
+        windowSystem = static_cast<fake::FakeWindowSystem*>(&Service<window::WindowSystem>::get());
+        device.creationResult = c.creation;
+        device.forcedFormat = c.format;
+        VideoTexture video;
+        EXPECT_TRUE(failed(video.open(&device, utf16(testsupport::testVideo(c.name)), c.soundOn))) << c.name;
+        std::vector<std::string> texts = messages();
+        ASSERT_GE(texts.size(), 1u) << c.name;
+        EXPECT_EQ(texts.front(), c.rendererText) << c.name;
+        if (c.lastPrefix) {
+            ASSERT_GE(texts.size(), 2u) << c.name;
+            EXPECT_EQ(texts.back().rfind(c.lastPrefix, 0), 0u) << c.name;
+            texts.pop_back();
+        }
+        for (const std::string& text : texts)
+            EXPECT_EQ(text, c.rendererText) << c.name;
+        expectPlaysWithoutVideo(video);
+    }
 }
 
 TEST_F(VideoTextureTest, BottomUpFramesStandUpsideDownInTheTexture)
