@@ -21,8 +21,10 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # URL download
   libcurl4-openssl-dev
-  # the open-file dialog
+  # the open-file dialog (also SDL's message boxes where its own X11 box is unavailable)
   zenity
+  # a Japanese font, so that message boxes show their Shift-JIS texts readably
+  fonts-ipafont-gothic
   # tests: GoogleTest, a headless X server with Mesa's software GL, key injection
   googletest libgtest-dev xvfb xauth libgl1-mesa-dri x11-utils xdotool
   # test fixtures and the asset generator: video encoding, speech, local HTTP server

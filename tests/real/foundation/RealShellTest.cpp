@@ -21,6 +21,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -265,59 +266,106 @@ TEST_F(RealShellTest, EffectsCompileWithGl)
     EXPECT_NE(errors.find("[fragment]"), std::string::npos) << errors;
 }
 
-TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
-{
-    // The game gets a display without this process's windows on it.
-    int server = 0;
-    ASSERT_TRUE(testsupport::usePrivateDisplay(&server));
-    struct ServerStop {
-        int pid;
-        ~ServerStop()
-        {
-            kill(pid, SIGTERM);
+// The game program on a display of its own (without this process's windows),
+// never outliving the test.
+class GameProcess {
+public:
+    // Starts the game with extra environment settings ("NAME=value").
+    bool start(const std::vector<std::string>& settings)
+    {
+        if (!testsupport::usePrivateDisplay(&server)) {
+            return false;
+        }
+        std::vector<std::string> entries(settings);
+        for (char** e = environ; *e != nullptr; ++e) {
+            entries.emplace_back(*e);
+        }
+        std::vector<char*> env;
+        for (std::string& e : entries) {
+            env.push_back(e.data());
+        }
+        env.push_back(nullptr);
+        char* argv[] = {program.data(), nullptr};
+        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) == 0;
+    }
+
+    ~GameProcess()
+    {
+        if (pid != 0 && !ended) {
+            kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-    } serverStop{server};
-    const std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-    // Wait (bounded) for its window, then press Esc in it.
-    const std::string itsWindow = "xdotool search --name '^Valmoret$'";
-    // Whatever happens below, the game does not outlive the test.
-    struct Reaper {
-        pid_t pid;
-        bool reaped = false;
-        ~Reaper()
-        {
-            if (!reaped) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
+        if (server != 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // Waits (up to 10 s) until a window titled "Valmoret" shows or the game has ended.
+    bool waitForWindow()
+    {
+        for (int i = 0; i < 100 && !ended; ++i) {
+            if (std::system("xdotool search --name '^Valmoret$' >/dev/null 2>&1") == 0) {
+                return true;
+            }
+            poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+    bool press(const std::string& key)
+    {
+        return std::system(("xdotool search --name '^Valmoret$' windowfocus --sync key " + key).c_str()) == 0;
+    }
+
+    // Waits (up to 10 s) for the end; the exit code, or -1 when it did not end normally.
+    int exitCode()
+    {
+        for (int i = 0; i < 100 && !ended; ++i) {
+            if (!poll()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         }
-    } reaper{pid};
-    bool shown = false;
-    for (int i = 0; i < 100 && !shown; ++i) {
-        shown = run(itsWindow + " >/dev/null 2>&1") == 0;
-        if (!shown) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    ASSERT_TRUE(shown);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_EQ(run(itsWindow + " windowfocus --sync key Escape"), 0);
+
+    bool hasEnded() const { return ended; }
+
+private:
+    bool poll()
+    {
+        ended = ended || waitpid(pid, &status, WNOHANG) == pid;
+        return ended;
+    }
+
+    std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
+    int server = 0;
+    pid_t pid = 0;
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 100 && done == 0; ++i) {
-        done = waitpid(pid, &status, WNOHANG);
-        if (done == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+    bool ended = false;
+};
+
+TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
+{
+    GameProcess game;
+    ASSERT_TRUE(game.start({}));
+    ASSERT_TRUE(game.waitForWindow());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(game.press("Escape"));
+    EXPECT_EQ(game.exitCode(), 0);
+}
+
+TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
+{
+    GameProcess game;
+    ASSERT_TRUE(game.start({"SDL_VIDEODRIVER=dummy"})); // a video driver without GL
+    // The box comes up (when the display can show one) and is answered.
+    if (game.waitForWindow() && !game.hasEnded()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        game.press("Return");
     }
-    ASSERT_NE(done, 0) << "the game did not end on Esc";
-    reaper.reaped = true;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(game.exitCode(), 1);
 }
 
 } // namespace
