@@ -33,11 +33,18 @@ std::int32_t toInt(std::string_view text)
 float toFloat(std::string_view text)
 {
     const double value = extract<double>(text);
-    // Narrowing beyond the float range is undefined; give the infinity the
-    // hardware would.
-    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+    // Narrowing beyond the float range is undefined, so the rounding to
+    // nearest is done here: up to half a unit above the largest float rounds
+    // down to it, anything further is infinite.
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    constexpr double ROUNDS_TO_INFINITY = 0x1.ffffffp127; // the largest float + half a unit
+    const double size = std::fabs(value);
+    if (size >= ROUNDS_TO_INFINITY) {
         const float infinity = std::numeric_limits<float>::infinity();
         return value > 0 ? infinity : -infinity;
+    }
+    if (size > LARGEST) {
+        return static_cast<float>(std::copysign(LARGEST, value));
     }
     return static_cast<float>(value);
 }

@@ -43,6 +43,10 @@ TEST(TextNumbers, ToFloat)
     for (const Case& c : cases) {
         EXPECT_EQ(toFloat(c.text), c.value) << c.text;
     }
+    // The largest float as commonly printed lies just above it and rounds down to it.
+    EXPECT_EQ(toFloat("3.4028235e38"), std::numeric_limits<float>::max());
+    EXPECT_EQ(toFloat("-3.4028235e38"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(toFloat("3.4028236e38"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(toFloat("1e39"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(toFloat("-1e39"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(toFloat("1e999"), 0.0f); // beyond double: nothing readable
