@@ -21,6 +21,11 @@ bool isFile(const char* path)
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// FluidSynth's own default (0.2) leaves General MIDI tunes near -30 dBFS, far under
+// the game's effects at full volume; this puts them a few dB under the effects and
+// still leaves headroom for both in the mix.
+constexpr double MUSIC_GAIN = 0.5;
+
 // FluidSynth prints its warnings to the terminal; the game reports nothing.
 void quietLog(int, const char*, void*) {}
 
@@ -34,6 +39,7 @@ public:
         if (!settings)
             return;
         fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
+        fluid_settings_setnum(settings, "synth.gain", MUSIC_GAIN);
         // The sequencer calls the synth from the mixer's thread only.
         fluid_settings_setint(settings, "synth.threadsafe-api", 0);
         fluid_settings_setint(settings, "synth.cpu-cores", 1);
