@@ -78,10 +78,13 @@ TEST(TextLines, SaveFileWritesCrLf)
     EXPECT_EQ(dir.read("option.ini"), "HighScore=000000001234\r\n");
 
     TextLines empty;
-    dir.write("empty.ini", "old content");
-    ASSERT_TRUE(empty.saveFile(dir.file("empty.ini")));
-    EXPECT_TRUE(std::filesystem::exists(dir.file("empty.ini")));
-    EXPECT_EQ(dir.read("empty.ini"), "");
+    ASSERT_FALSE(std::filesystem::exists(dir.file("new.ini")));
+    ASSERT_TRUE(empty.saveFile(dir.file("new.ini")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("new.ini")));
+    EXPECT_EQ(dir.read("new.ini"), "");
+    dir.write("old.ini", "old content");
+    ASSERT_TRUE(empty.saveFile(dir.file("old.ini")));
+    EXPECT_EQ(dir.read("old.ini"), "");
 
     EXPECT_FALSE(t.saveFile(dir.file("no/such/folder/option.ini")));
 }
