@@ -10,10 +10,11 @@ namespace platform::fake {
 
 namespace {
 
-// The body from memory, with the query failing when the script says so.
+// The body from memory, with the query failing when the script says so;
+// every read is recorded.
 class FakeFile : public system::MemoryInternetFile {
 public:
-    FakeFile(std::string page, const FakeInternet& owner_)
+    FakeFile(std::string page, FakeInternet& owner_)
         : MemoryInternetFile(std::move(page), owner_.pieceSize), owner(owner_)
     {
     }
@@ -23,8 +24,14 @@ public:
         return !owner.queryFails && MemoryInternetFile::queryDataAvailable(bytes);
     }
 
+    bool read(void* buffer, std::uint32_t bytes, std::uint32_t& got) override
+    {
+        owner.readSizes.push_back(bytes);
+        return MemoryInternetFile::read(buffer, bytes, got);
+    }
+
 private:
-    const FakeInternet& owner;
+    FakeInternet& owner;
 };
 
 class FakeSession : public system::InternetSession {

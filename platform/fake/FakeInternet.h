@@ -23,6 +23,7 @@ public:
     // Record: the agents sessions were opened for and the URLs opened.
     std::vector<std::string> agents;
     std::vector<std::string> openedUrls;
+    std::vector<std::uint32_t> readSizes; // bytes each read asked for
 };
 
 // The installed fake internet, for scripting.

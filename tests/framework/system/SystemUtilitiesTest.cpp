@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -201,21 +202,27 @@ class DownloadUrl : public FakeBackendTest {};
 TEST_F(DownloadUrl, BufferHoldsCountPlusOneBytes)
 {
     auto& net = platform::fake::fakeInternet();
+    // Each read asks for what the one before delivered, the first for what the
+    // query reported; the read that delivers nothing ends the transfer.
     struct Case {
         std::string body;
         std::uint32_t piece;
+        std::vector<std::uint32_t> reads;
     };
-    const Case cases[] = {{"hello world, in pieces", 7}, {"x", 1}, {std::string(10000, 'q'), 4096},
-                          {std::string("a\0b", 3), 2}};
+    const Case cases[] = {{"hello world, in pieces", 7, {7, 7, 7, 7, 1}}, {"x", 1, {1, 1}},
+                          {std::string(10000, 'q'), 4096, {4096, 4096, 4096, 1808}},
+                          {std::string("a\0b", 3), 2, {2, 2, 1}}};
     for (const Case& c : cases) {
         net.pages["http://h/p"] = c.body;
         net.pieceSize = c.piece;
+        net.readSizes.clear();
         char* buffer = reinterpret_cast<char*>(1);
         const std::uint32_t count = downloadUrl("http://h/p", &buffer, "Agent/1");
         ASSERT_EQ(count, c.body.size());
         ASSERT_NE(buffer, nullptr);
         EXPECT_EQ(std::string(buffer, count), c.body);
         EXPECT_EQ(buffer[count], '\0');
+        EXPECT_EQ(net.readSizes, c.reads);
         std::free(buffer);
     }
     EXPECT_EQ(net.agents.back(), "Agent/1");
@@ -227,6 +234,7 @@ TEST_F(DownloadUrl, EmptyBodyGivesOneZeroByte)
     net.pages["http://h/empty"] = "";
     char* buffer = nullptr;
     EXPECT_EQ(downloadUrl("http://h/empty", &buffer, "A"), 0u);
+    EXPECT_EQ(net.readSizes, (std::vector<std::uint32_t>{0})); // one read of 0 bytes
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer[0], '\0');
     std::free(buffer);
@@ -251,8 +259,10 @@ TEST_F(DownloadUrl, FailuresGiveZeroAndNull)
         net.sessionFails = c.sessionFails;
         net.queryFails = c.queryFails;
         char* buffer = reinterpret_cast<char*>(1);
+        net.readSizes.clear();
         EXPECT_EQ(downloadUrl(c.url, &buffer, "A"), 0u) << c.what;
         EXPECT_EQ(buffer, nullptr) << c.what;
+        EXPECT_TRUE(net.readSizes.empty()) << c.what; // nothing is read
     }
 }
 
