@@ -1,6 +1,9 @@
 // The glyph table and text drawn glyph by glyph as texture quads.
 #include "framework/drawing/BitmapFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 BitmapFont::BitmapFont(platform::gfx::Device* device, const std::string& path, ArchiveReader* pack,
                        const std::string& charset, float cellWidth, float cellHeight, float glyphWidth,
                        float glyphHeight, float shadowOffsetX, float shadowOffsetY)
@@ -12,13 +15,15 @@ BitmapFont::BitmapFont(platform::gfx::Device* device, const std::string& path, A
     // A cell wider than the texture (or of no width) leaves no glyph rather than dividing by zero.
     if (!(cellU > 0.0f && cellU <= 1.0f))
         return;
-    const int columns = static_cast<int>(1.0 / static_cast<double>(cellU));
+    // A row wider than the charset holds it all; capping there keeps a tiny cell from
+    // overflowing the column count and changes no cell.
+    const double columnsFit = std::floor(1.0 / static_cast<double>(cellU));
+    const auto columns = static_cast<std::size_t>(std::min(columnsFit, static_cast<double>(charset.size() + 1)));
     for (std::size_t i = 0; i < charset.size(); ++i) {
         const auto byte = static_cast<unsigned char>(charset[i]);
-        const int index = static_cast<int>(i);
         // A byte listed twice keeps its last cell.
-        glyphU[byte] = static_cast<float>(index % columns) * cellU;
-        glyphV[byte] = static_cast<float>(index / columns) * cellV;
+        glyphU[byte] = static_cast<float>(i % columns) * cellU;
+        glyphV[byte] = static_cast<float>(i / columns) * cellV;
     }
 }
 

@@ -144,6 +144,17 @@ TEST_F(BitmapFontTest, MissingFontImageDrawsGlyphsWithoutTexture)
     EXPECT_EQ(draws()[0].state.stages[0].texture, nullptr);
 }
 
+TEST_F(BitmapFontTest, TinyCellsPutTheWholeCharsetInTheFirstRow)
+{
+    // Far more columns than any count holds: every byte lies in row 0 at its own index.
+    for (float cellU : {1e-12f, 1e-30f}) {
+        BitmapFont font = makeFont("ABC", cellU);
+        EXPECT_FLOAT_EQ(font.getGlyphU('A'), 0.0f) << cellU;
+        EXPECT_FLOAT_EQ(font.getGlyphU('C'), 2.0f * cellU) << cellU;
+        EXPECT_FLOAT_EQ(font.getGlyphV('C'), 0.0f) << cellU;
+    }
+}
+
 TEST_F(BitmapFontTest, CellWiderThanTheTextureGivesNoGlyphs)
 {
     for (float cellU : {0.0f, 2.0f, -0.5f}) {
