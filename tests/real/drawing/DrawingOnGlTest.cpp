@@ -1,15 +1,11 @@
 // The framework's drawing classes on real GL with the real decoders: the game's own
 // background and ship models, a texture and text in the game's font, read back under
 // Xvfb; the frame is also written to drawing-frame.png in the build folder to look at.
-#include "GameDrawingState.h"
-#include "GlTestDevice.h"
+#include "GlDrawingTest.h"
 #include "framework/drawing/BitmapFont.h"
 #include "framework/drawing/Mesh.h"
 #include "framework/drawing/ScreenQuad.h"
 #include "framework/drawing/Texture.h"
-#include "platform/Service.h"
-#include "platform/assimp/AssimpMeshCodec.h"
-#include "platform/stb/StbImageCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +13,11 @@ namespace {
 
 using namespace platform::gfx;
 
-const std::string MEDIA = std::string(VALMORET_SOURCE_DIR) + "/data/Media/";
-const std::string CHARSET = "0123456789@?{}ABCDEFGHIJKLMNOPQRSTUVWXYZ=.";
+using testsupport::brightness;
+using testsupport::CHARSET;
+using testsupport::MEDIA;
 
-class DrawingOnGlTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::Service<ImageCodec>::install(std::make_unique<platform::real::StbImageCodec>());
-        platform::Service<MeshCodec>::install(std::make_unique<platform::real::AssimpMeshCodec>());
-        ASSERT_TRUE(context.ok()) << context.error();
-        ASSERT_TRUE(device.ready());
-        testsupport::setGameState(device);
-        device.clear(0, 0xFF000000u, 1.0f, 0);
-    }
-
-    void TearDown() override
-    {
-        platform::Service<ImageCodec>::uninstall();
-        platform::Service<MeshCodec>::uninstall();
-    }
-
-    testsupport::GlTestContext context;
-    testsupport::GlTestDevice device{context};
-};
-
-int brightness(Argb p)
-{
-    return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
-}
+using DrawingOnGlTest = testsupport::GlDrawingTest;
 
 TEST_F(DrawingOnGlTest, GameModelsTextureAndTextDraw)
 {

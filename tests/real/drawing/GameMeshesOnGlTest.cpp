@@ -3,13 +3,10 @@
 // light, and the title picture with the menu in the game's font. The frames are written
 // to game-meshes-small.png, game-meshes-large.png and game-title.png in the build
 // folder, to be looked at.
-#include "GlTestDevice.h"
+#include "GlDrawingTest.h"
 #include "framework/drawing/BitmapFont.h"
 #include "framework/drawing/Mesh.h"
 #include "framework/drawing/Texture.h"
-#include "platform/Service.h"
-#include "platform/assimp/AssimpMeshCodec.h"
-#include "platform/stb/StbImageCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -22,47 +19,14 @@
 namespace {
 
 using namespace platform::gfx;
-
-const std::string MEDIA = std::string(VALMORET_SOURCE_DIR) + "/data/Media/";
-const std::string CHARSET = "0123456789@?{}ABCDEFGHIJKLMNOPQRSTUVWXYZ=.";
+using testsupport::brightness;
+using testsupport::CHARSET;
+using testsupport::MEDIA;
 
 const char* const MESH_NAMES[] = {"obj1",  "beam",  "crash_1", "crash_2", "obj2",    "big1",    "obj3",
                                   "obj4",  "item1", "item2",   "effect1", "bg1",     "ship",    "shot",
                                   "obj5",  "obj6",  "bomb1",   "bomb2",   "bomb3",   "bomb4",   "bomb5",
                                   "bullet1", "bullet2", "needle1", "needle2"};
-
-// The render states, camera and light the game sets after creating the device.
-void setGameState(Device& device)
-{
-    device.setRenderState(RenderState::AlphaBlendEnable, 1);
-    device.setRenderState(RenderState::SrcBlend, stateValue(Blend::SrcAlpha));
-    device.setRenderState(RenderState::DestBlend, stateValue(Blend::InvSrcAlpha));
-    device.setRenderState(RenderState::DitherEnable, 0);
-    device.setRenderState(RenderState::SpecularEnable, 0);
-    device.setRenderState(RenderState::CullMode, stateValue(CullMode::CounterClockwise));
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::ZEnable, 1);
-    device.setRenderState(RenderState::Ambient, 0x006F6F6Fu);
-    device.setRenderState(RenderState::AlphaRef, 1);
-    device.setRenderState(RenderState::AlphaTestEnable, 1);
-    device.setRenderState(RenderState::AlphaFunc, stateValue(CompareFunc::GreaterEqual));
-    device.setTextureStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
-    device.setTextureStageState(0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
-    device.setTextureStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::Modulate));
-    device.setTextureStageState(0, TextureStageState::AlphaArg1, stateValue(TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::AlphaArg2, stateValue(TextureArg::Diffuse));
-    device.setTransform(TransformKind::World, Matrix::identity());
-    device.setTransform(TransformKind::View, lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1}));
-    device.setTransform(TransformKind::Projection, orthoLeftHanded(100, 100, 1, 1000));
-    Light light;
-    light.type = LightType::Directional;
-    light.diffuse = {1, 1, 1, 1};
-    light.direction = normalize({-1, -1, -1});
-    light.range = 1000;
-    device.setLight(0, light);
-    device.lightEnable(0, true);
-}
 
 // One draw as the game makes it: play-field position and depth, scale, turns and order.
 struct Placement {
@@ -119,11 +83,6 @@ const Spot LARGE_THINGS[] = {
     {{"bomb1", "BOMB1", 3, 3, 3, 0.2f, 0.1f, 0, 6, -700}, 10, 33},
 };
 
-int brightness(Argb p)
-{
-    return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
-}
-
 // Pixels lit inside the screen rectangle of a play-field box.
 int litPixels(testsupport::GlTestContext& context, float x0, float y0, float x1, float y1)
 {
@@ -135,16 +94,13 @@ int litPixels(testsupport::GlTestContext& context, float x0, float y0, float x1,
     return lit;
 }
 
-class GameMeshesOnGl : public ::testing::Test {
+class GameMeshesOnGl : public testsupport::GlDrawingTest {
 protected:
     void SetUp() override
     {
-        platform::Service<ImageCodec>::install(std::make_unique<platform::real::StbImageCodec>());
-        platform::Service<MeshCodec>::install(std::make_unique<platform::real::AssimpMeshCodec>());
-        ASSERT_TRUE(context.ok()) << context.error();
-        ASSERT_TRUE(device.ready());
-        setGameState(device);
-        device.clear(0, 0xFF000000u, 1.0f, 0);
+        GlDrawingTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* name : MESH_NAMES)
             meshes[name] = std::make_unique<Mesh>(&device, MEDIA + "Model/" + name + ".x");
         font = std::make_unique<BitmapFont>(&device, MEDIA + "Font/fonts.png", nullptr, CHARSET, 0.03125f,
@@ -155,8 +111,7 @@ protected:
     {
         meshes.clear();
         font.reset();
-        platform::Service<ImageCodec>::uninstall();
-        platform::Service<MeshCodec>::uninstall();
+        GlDrawingTest::TearDown();
     }
 
     void draw(const Placement& p, float x, float y)
@@ -170,8 +125,6 @@ protected:
         font->drawTextShadow(text, (x + 50) * 6.4f, (y + 50) * 4.8f, 0xFFFFFFFFu, 0x80000000u);
     }
 
-    testsupport::GlTestContext context;
-    testsupport::GlTestDevice device{context};
     std::map<std::string, std::unique_ptr<Mesh>> meshes;
     std::unique_ptr<BitmapFont> font;
 };

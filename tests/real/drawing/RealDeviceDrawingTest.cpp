@@ -1,6 +1,6 @@
 // The drawing classes on the real backend: an SDL window, the GL device made by Graphics,
 // the game's models lit and textured and text in its font, read back from the back buffer.
-#include "GameDrawingState.h"
+#include "GlDrawingTest.h"
 #include "PngFiles.h"
 #include "framework/drawing/BitmapFont.h"
 #include "framework/drawing/Mesh.h"
@@ -18,17 +18,14 @@ namespace {
 using namespace platform::gfx;
 using platform::window::WindowSystem;
 
-const std::string MEDIA = std::string(VALMORET_SOURCE_DIR) + "/data/Media/";
+using testsupport::brightness;
+using testsupport::CHARSET;
+using testsupport::MEDIA;
 
 platform::window::LResult passOn(platform::window::WindowHandle window, platform::window::MessageKind kind,
                                  platform::window::WParam wParam, platform::window::LParam lParam)
 {
     return platform::Service<WindowSystem>::get().defaultWindowProc(window, kind, wParam, lParam);
-}
-
-int brightness(Argb p)
-{
-    return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
 }
 
 TEST(RealDeviceDrawing, LitTexturedModelsAndTextReachTheBackBuffer)
@@ -47,8 +44,7 @@ TEST(RealDeviceDrawing, LitTexturedModelsAndTextReachTheBackBuffer)
         testsupport::setGameState(device);
         Mesh background(&device, MEDIA + "Model/bg1.x");
         Mesh ship(&device, MEDIA + "Model/ship.x");
-        BitmapFont font(&device, MEDIA + "Font/fonts.png", nullptr, "0123456789@?{}ABCDEFGHIJKLMNOPQRSTUVWXYZ=.",
-                        0.03125f, 0.14285715f, 8, 8, 2, 2);
+        BitmapFont font(&device, MEDIA + "Font/fonts.png", nullptr, CHARSET, 0.03125f, 0.14285715f, 8, 8, 2, 2);
         ASSERT_NE(background.firstTexture(), nullptr);
 
         graphics.clear(0xFF000000u);
