@@ -151,6 +151,41 @@ TEST_F(RealShellTest, KeysReachPadZero)
     EXPECT_FALSE(shell.input->padState(0).buttons[0]);
 }
 
+TEST_F(RealShellTest, WithoutTheFocusTheKeyboardCannotBeAcquired)
+{
+    Shell shell;
+    pumpMessages();
+    ASSERT_EQ(run("xdotool keydown Up"), 0);
+    pumpMessages();
+    shell.input->poll();
+    EXPECT_TRUE(shell.input->padState(0).up);
+    // Another window takes the focus: our window is no longer in front.
+    SDL_Window* other = SDL_CreateWindow("other", 700, 0, 100, 100, SDL_WINDOW_SHOWN);
+    ASSERT_NE(other, nullptr);
+    SDL_SetWindowInputFocus(other);
+    for (int i = 0; i < 50 && sdlWindows().getForegroundWindow() == shell.window; ++i) {
+        pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(sdlWindows().getForegroundWindow(), WindowHandle::None);
+    shell.input->poll();
+    EXPECT_FALSE(shell.input->padState(0).up);
+    run("xdotool keyup Up");
+    // Back in front, keys read again.
+    SDL_SetWindowInputFocus(sdlWindows().sdlWindow(shell.window));
+    for (int i = 0; i < 50 && sdlWindows().getForegroundWindow() != shell.window; ++i) {
+        pumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(sdlWindows().getForegroundWindow(), shell.window);
+    ASSERT_EQ(run("xdotool keydown Down"), 0);
+    pumpMessages();
+    shell.input->poll();
+    EXPECT_TRUE(shell.input->padState(0).down);
+    run("xdotool keyup Down");
+    SDL_DestroyWindow(other);
+}
+
 TEST_F(RealShellTest, TheWindowManagersMaximizeIsTheTitleBarDoubleClick)
 {
     Shell shell;
