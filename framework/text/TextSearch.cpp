@@ -86,6 +86,11 @@ int findLastText(std::string_view text, std::string_view pattern)
 
 std::string getField(std::string_view text, int index, std::string_view delimiter)
 {
+    // An empty delimiter occurs before every character and consumes nothing,
+    // so every field is empty; answering at once spares a step per index.
+    if (delimiter.empty()) {
+        return "";
+    }
     std::string_view rest = text;
     for (int n = 0; n < index; ++n) {
         const int p = findText(rest, delimiter);

@@ -96,6 +96,7 @@ TEST(TextSearch, GetField)
         {"a:::b", 1, "::", ":b"},              // occurrences never overlap
         {"abc", 0, "", ""},                     // an empty delimiter gives ""
         {"abc", 1, "", ""},
+        {"abc", INT_MAX, "", ""},               // answered at once, not step by step
         {"\x81\x20x y", 0, " ", "\x81\x20x"},  // 81 20 is one character
     };
     for (const Case& c : cases) {
