@@ -11,7 +11,7 @@ namespace testsupport {
 // "mpg_sound.mpg", "mpg_silent.mpg" (64 x 48, 25 frames a second, one second),
 // "wide318.avi" (raw 24-bit frames 318 x 4 of blue 0x10, green 0x20, red 0x30),
 // "halves.avi" (raw 8 x 8: top half red, bottom half blue),
-// "sound_only.avi" (no video stream), "bench640.wmv" (640 x 480, 30 a second, 3 s).
+// "sound_only.avi", "sound_only.wmv" (no video stream), "bench640.wmv" (640 x 480, 30 a second, 3 s).
 // Returns "" when the file cannot be made.
 std::string testVideo(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include "platform/fake/FakeBackend.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "tests/support/TextureTestDevice.h"
+#include "tests/support/VideoTestSupport.h"
 #include "video/VideoError.h"
 #include "video/VideoTexture.h"
 
@@ -12,6 +13,7 @@
 #include <string>
 
 using namespace platform;
+using testsupport::utf16;
 
 namespace {
 
@@ -34,8 +36,6 @@ protected:
 
     testsupport::TextureTestDevice device;
 };
-
-std::u16string utf16(const std::string& path) { return std::u16string(path.begin(), path.end()); }
 
 TEST_F(VideoTextureFailureTest, SourceStepFailures)
 {

@@ -5,6 +5,7 @@
 #include "platform/media/FilterGraph.h"
 #include "platform/media/VideoRendererBase.h"
 #include "tests/support/TestVideos.h"
+#include "tests/support/VideoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::eventually;
+using testsupport::utf16;
 using namespace platform::media;
 
 namespace {
@@ -76,21 +79,6 @@ private:
     std::atomic<int> shown{0};
     std::atomic<bool> lateCall{false};
 };
-
-std::u16string utf16(const std::string& path) { return std::u16string(path.begin(), path.end()); }
-
-// Waits (without asserting on time) until the condition holds or a generous limit passes.
-template <class Condition>
-bool eventually(Condition condition)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 struct Graph {
     com::Ref<FilterGraph> graph;

@@ -8,6 +8,7 @@
 #include "platform/media/FilterGraph.h"
 #include "platform/media/VideoRendererBase.h"
 #include "tests/support/TestVideos.h"
+#include "tests/support/VideoTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,10 @@
 #include <vector>
 
 using namespace platform;
+using testsupport::PulledAudioDevice;
 using namespace platform::media;
 
 namespace {
-
-// A sound device whose mixer only the test pulls.
-class PulledAudioDevice final : public audio::AudioDevice {
-public:
-    bool open() override { return true; }
-    audio::Mixer* mixer() override { return &mixing; }
-    audio::Mixer mixing{44100};
-};
 
 class AnyRgbRenderer final : public VideoRendererBase {
 public:

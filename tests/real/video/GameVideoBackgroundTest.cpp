@@ -9,6 +9,7 @@
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/stb/StbImageCodec.h"
 #include "real/drawing/GlTestDevice.h"
+#include "tests/support/VideoTestSupport.h"
 #include "video/VideoTexture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(GameVideoBackground, TheVideoShowsOnFourCopiesThatFillTheField)
         ASSERT_NE(background.firstTexture(), nullptr);
         VideoTexture video;
         const std::string path = std::string(VALMORET_BINARY_DIR) + "/Media/video2.wmv";
-        ASSERT_EQ(video.open(&device, std::u16string(path.begin(), path.end()), false), S_OK);
+        ASSERT_EQ(video.open(&device, testsupport::utf16(path), false), S_OK);
         Texture* frames = nullptr;
         video.getTexture(frames);
         ASSERT_NE(frames, nullptr);

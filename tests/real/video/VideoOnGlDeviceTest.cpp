@@ -8,6 +8,7 @@
 #include "platform/window/WindowSystem.h"
 #include "real/drawing/PngFiles.h"
 #include "tests/support/TestVideos.h"
+#include "tests/support/VideoTestSupport.h"
 #include "video/VideoTexture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(VideoOnGlDevice, FramesShowInTheBackBuffer)
     {
         VideoTexture video;
         const std::string path = testsupport::testVideo("asf_silent.wmv");
-        ASSERT_EQ(video.open(device.get(), std::u16string(path.begin(), path.end()), false), S_OK);
+        ASSERT_EQ(video.open(device.get(), testsupport::utf16(path), false), S_OK);
         gfx::Texture* texture = nullptr;
         video.getTexture(texture);
         ASSERT_NE(texture, nullptr);

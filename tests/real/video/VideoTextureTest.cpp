@@ -10,6 +10,7 @@
 #include "platform/media/SoundFilters.h"
 #include "tests/support/TestVideos.h"
 #include "tests/support/TextureTestDevice.h"
+#include "tests/support/VideoTestSupport.h"
 #include "video/VideoTexture.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,14 @@
 #include <thread>
 
 using namespace platform;
+using testsupport::eventually;
+using testsupport::PulledAudioDevice;
+using testsupport::utf16;
 using testsupport::TextureTestDevice;
 
 namespace {
 
-class PulledAudioDevice final : public audio::AudioDevice {
-public:
-    bool open() override { return true; }
-    audio::Mixer* mixer() override { return &mixing; }
-    audio::Mixer mixing{44100};
-};
-
-std::u16string utf16(const std::string& path) { return std::u16string(path.begin(), path.end()); }
-
 std::string folder() { return std::string(VALMORET_BINARY_DIR) + "/test-videos"; }
-
-template <class Condition>
-bool eventually(Condition condition, int seconds = 10)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 class VideoTextureTest : public ::testing::Test {
 protected:
