@@ -1,22 +1,16 @@
 // Video decoding on the streaming thread, with the decoder's own output type.
 #include "platform/ffmpeg/VideoDecoderFilter.h"
 
-#include "platform/ffmpeg/VideoStreamSource.h"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/pixdesc.h>
 }
-
-#include <cstring>
 
 namespace platform::real {
 
 const char* const FRAME_CODEC_PREFIX = "ffmpeg-frames:";
 
 namespace {
-
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // The platform's name for a picture format, where it has one.
 media::SubType subTypeOf(int pixelFormat, int& bitCount)
@@ -47,25 +41,6 @@ media::SubType subTypeOf(int pixelFormat, int& bitCount)
 
 } // namespace
 
-bool VideoDecoderFilter::accepts(const media::MediaType& type)
-{
-    if (type.major != media::MajorType::Video || type.sub != media::SubType::Compressed || !type.codecParameters ||
-        !startsWith(type.codec, PACKET_CODEC_PREFIX))
-        return false;
-    const auto* parameters = static_cast<const AVCodecParameters*>(type.codecParameters.get());
-    return avcodec_find_decoder(parameters->codec_id) != nullptr;
-}
-
-HResult VideoDecoderFilter::checkInput(const media::MediaType& type)
-{
-    if (!accepts(type))
-        return E_FAIL;
-    if (!decoder.open(static_cast<const AVCodecParameters*>(type.codecParameters.get())))
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    inputType = type;
-    return S_OK;
-}
-
 std::vector<media::MediaType> VideoDecoderFilter::outputTypes() const
 {
     if (!decoder.isOpen())
@@ -93,22 +68,6 @@ HResult VideoDecoderFilter::setOutput(const media::MediaType& type)
 {
     agreed = type;
     deliverBytes = type.sub == media::SubType::RGB24 || type.sub == media::SubType::RGB32;
-    return S_OK;
-}
-
-void VideoDecoderFilter::flush() { decoder.flush(); }
-
-HResult VideoDecoderFilter::transform(media::MediaSample* sample)
-{
-    auto packet = std::static_pointer_cast<VideoPacket>(sample->payload);
-    if (!packet || !decoder.send(packet->get()))
-        return S_OK; // a damaged packet is skipped; the stream goes on
-    VideoFrame frame;
-    while (decoder.receive(frame)) {
-        const HResult result = deliverFrame(frame);
-        if (failed(result))
-            return result;
-    }
     return S_OK;
 }
 

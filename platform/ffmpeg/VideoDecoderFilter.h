@@ -4,34 +4,27 @@
 #pragma once
 
 #include "platform/ffmpeg/VideoConverter.h"
-#include "platform/ffmpeg/VideoDecoder.h"
-#include "platform/ffmpeg/VideoTransform.h"
+#include "platform/ffmpeg/VideoStreamDecoder.h"
 
 namespace platform::real {
 
 // The codec text marking a type whose samples carry our decoded pictures.
 extern const char* const FRAME_CODEC_PREFIX;
 
-class VideoDecoderFilter final : public VideoTransform {
+class VideoDecoderFilter final : public VideoStreamDecoder {
 public:
     // True when the type is a coded video stream of our sources that FFmpeg decodes.
-    static bool accepts(const media::MediaType& type);
+    static bool accepts(const media::MediaType& type) { return decodes(type, media::MajorType::Video); }
 
-    VideoDecoderFilter() = default;
+    VideoDecoderFilter() : VideoStreamDecoder(media::MajorType::Video) {}
 
 private:
     ~VideoDecoderFilter() override = default;
 
-    HResult checkInput(const media::MediaType& type) override;
     std::vector<media::MediaType> outputTypes() const override;
     HResult setOutput(const media::MediaType& type) override;
-    HResult transform(media::MediaSample* sample) override;
-    void flush() override;
+    HResult deliverFrame(VideoFrame& frame) override;
 
-    HResult deliverFrame(VideoFrame& frame);
-
-    VideoDecoder decoder;
-    media::MediaType inputType;
     media::MediaType agreed;
     bool deliverBytes = false;
     VideoConverter converter;

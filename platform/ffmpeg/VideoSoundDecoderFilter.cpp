@@ -1,8 +1,6 @@
 // Sound decoding of the video sources on their sound stream's thread.
 #include "platform/ffmpeg/VideoSoundDecoderFilter.h"
 
-#include "platform/ffmpeg/VideoStreamSource.h"
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -10,25 +8,6 @@ extern "C" {
 #include <cstring>
 
 namespace platform::real {
-
-bool VideoSoundDecoderFilter::accepts(const media::MediaType& type)
-{
-    if (type.major != media::MajorType::Audio || type.sub != media::SubType::Compressed || !type.codecParameters ||
-        type.codec.rfind(PACKET_CODEC_PREFIX, 0) != 0)
-        return false;
-    const auto* parameters = static_cast<const AVCodecParameters*>(type.codecParameters.get());
-    return avcodec_find_decoder(parameters->codec_id) != nullptr;
-}
-
-HResult VideoSoundDecoderFilter::checkInput(const media::MediaType& type)
-{
-    if (!accepts(type))
-        return E_FAIL;
-    if (!decoder.open(static_cast<const AVCodecParameters*>(type.codecParameters.get())))
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    inputType = type;
-    return S_OK;
-}
 
 std::vector<media::MediaType> VideoSoundDecoderFilter::outputTypes() const
 {
@@ -56,22 +35,6 @@ HResult VideoSoundDecoderFilter::setOutput(const media::MediaType& type)
 {
     output = type.audio;
     converter.setOutput(output.sampleRate, output.channels);
-    return S_OK;
-}
-
-void VideoSoundDecoderFilter::flush() { decoder.flush(); }
-
-HResult VideoSoundDecoderFilter::transform(media::MediaSample* sample)
-{
-    auto packet = std::static_pointer_cast<VideoPacket>(sample->payload);
-    if (!packet || !decoder.send(packet->get()))
-        return S_OK; // a damaged packet is skipped
-    VideoFrame frame;
-    while (decoder.receive(frame)) {
-        const HResult result = deliverFrame(frame);
-        if (failed(result))
-            return result;
-    }
     return S_OK;
 }
 

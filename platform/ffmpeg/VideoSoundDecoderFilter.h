@@ -2,33 +2,26 @@
 // rate and channel count agreed with the sound renderer.
 #pragma once
 
-#include "platform/ffmpeg/VideoDecoder.h"
 #include "platform/ffmpeg/VideoSoundConverter.h"
-#include "platform/ffmpeg/VideoTransform.h"
+#include "platform/ffmpeg/VideoStreamDecoder.h"
 
 namespace platform::real {
 
-class VideoSoundDecoderFilter final : public VideoTransform {
+class VideoSoundDecoderFilter final : public VideoStreamDecoder {
 public:
     // True when the type is a coded sound stream of our sources that FFmpeg decodes.
-    static bool accepts(const media::MediaType& type);
+    static bool accepts(const media::MediaType& type) { return decodes(type, media::MajorType::Audio); }
 
-    VideoSoundDecoderFilter() = default;
+    VideoSoundDecoderFilter() : VideoStreamDecoder(media::MajorType::Audio) {}
 
 private:
     ~VideoSoundDecoderFilter() override = default;
 
-    HResult checkInput(const media::MediaType& type) override;
     std::vector<media::MediaType> outputTypes() const override;
     HResult checkOutput(const media::MediaType& type) const override;
     HResult setOutput(const media::MediaType& type) override;
-    HResult transform(media::MediaSample* sample) override;
-    void flush() override;
+    HResult deliverFrame(VideoFrame& frame) override;
 
-    HResult deliverFrame(VideoFrame& frame);
-
-    VideoDecoder decoder;
-    media::MediaType inputType;
     media::AudioFormat output;
     VideoSoundConverter converter;
     std::vector<float> spare;
