@@ -130,24 +130,33 @@ void MusicPlayer::setBalance(float newBalance)
         basicAudio->putBalance(balanceLevel(newBalance));
 }
 
-float MusicPlayer::position()
+namespace {
+struct Positions {
+    float current = 0.0f;
+    float stop = 0.0f;
+};
+
+// Both positions in seconds from one query; 0 without seeking.
+Positions positionsOf(MediaSeeking* seeking)
 {
-    if (!mediaSeeking)
-        return 0.0f;
+    if (!seeking)
+        return {};
     ReferenceTime current = 0;
     ReferenceTime stopAt = 0;
-    mediaSeeking->getPositions(&current, &stopAt);
-    return static_cast<float>(static_cast<double>(current) / UNITS_PER_SECOND);
+    seeking->getPositions(&current, &stopAt);
+    return {static_cast<float>(static_cast<double>(current) / UNITS_PER_SECOND),
+            static_cast<float>(static_cast<double>(stopAt) / UNITS_PER_SECOND)};
+}
+} // namespace
+
+float MusicPlayer::position()
+{
+    return positionsOf(mediaSeeking.get()).current;
 }
 
 float MusicPlayer::stopPosition()
 {
-    if (!mediaSeeking)
-        return 0.0f;
-    ReferenceTime current = 0;
-    ReferenceTime stopAt = 0;
-    mediaSeeking->getPositions(&current, &stopAt);
-    return static_cast<float>(static_cast<double>(stopAt) / UNITS_PER_SECOND);
+    return positionsOf(mediaSeeking.get()).stop;
 }
 
 void MusicPlayer::seekRelative(float seconds)

@@ -381,18 +381,24 @@ HResult FilterGraph::freeEventParams(long, std::intptr_t, std::intptr_t)
     return S_OK;
 }
 
+template <class Apply>
+bool FilterGraph::forEachAudioOutput(Apply apply)
+{
+    bool any = false;
+    for (const auto& member : members) {
+        if (AudioOutput* output = member->audioOutput()) {
+            apply(*output);
+            any = true;
+        }
+    }
+    return any;
+}
+
 HResult FilterGraph::putVolume(long level)
 {
     if (level < -10000 || level > 0)
         return E_INVALIDARG;
-    bool applied = false;
-    for (const auto& member : members) {
-        if (AudioOutput* output = member->audioOutput()) {
-            output->setVolume(level);
-            applied = true;
-        }
-    }
-    if (!applied)
+    if (!forEachAudioOutput([level](AudioOutput& output) { output.setVolume(level); }))
         return E_NOTIMPL;
     volume = level;
     return S_OK;
@@ -408,14 +414,7 @@ HResult FilterGraph::putBalance(long level)
 {
     if (level < -10000 || level > 10000)
         return E_INVALIDARG;
-    bool applied = false;
-    for (const auto& member : members) {
-        if (AudioOutput* output = member->audioOutput()) {
-            output->setBalance(level);
-            applied = true;
-        }
-    }
-    if (!applied)
+    if (!forEachAudioOutput([level](AudioOutput& output) { output.setBalance(level); }))
         return E_NOTIMPL;
     balance = level;
     return S_OK;

@@ -114,6 +114,9 @@ private:
     bool tryMediaType(Pin* output, Pin* input, const MediaType& type, HResult& lastFailure);
     HResult connectThrough(Pin* output, Pin* input, int depth);
     HResult renderPin(Pin* output, int depth);
+    // Renders each free output of a filter just connected; true when it has none
+    // (a renderer) or at least one of them rendered.
+    bool renderOutputsOf(Filter& filter, int depth);
     bool renderThroughExisting(Pin* output, int depth);
     bool renderThroughNew(Pin* output, int depth);
     void removeFiltersFrom(std::size_t firstIndex);
@@ -127,6 +130,9 @@ private:
     void collectCompletion();
     bool allRenderersEnded() const;
     void pushEvent(const Event& event);
+    // Calls `apply` on every sound renderer; false when the graph has none.
+    template <class Apply>
+    bool forEachAudioOutput(Apply apply);
     void clearAbort();
 
     std::vector<com::Ref<Filter>> members;

@@ -245,6 +245,21 @@ HResult FilterGraph::connect(Pin* output, Pin* input)
     return connectThrough(output, input, 0);
 }
 
+bool FilterGraph::renderOutputsOf(Filter& filter, int depth)
+{
+    bool anyOutput = false;
+    bool anyRendered = false;
+    for (std::size_t i = 0; i < filter.pinCount(); ++i) {
+        Pin* next = filter.pin(i);
+        if (next->direction() != PinDirection::Output || next->isConnected())
+            continue;
+        anyOutput = true;
+        anyRendered = succeeded(renderPin(next, depth + 1)) || anyRendered;
+    }
+    // A renderer has no outputs and ends the chain.
+    return !anyOutput || anyRendered;
+}
+
 bool FilterGraph::renderThroughExisting(Pin* output, int depth)
 {
     for (Filter* candidate : filters()) {
@@ -253,16 +268,7 @@ bool FilterGraph::renderThroughExisting(Pin* output, int depth)
         Pin* input = firstFreePin(*candidate, PinDirection::Input);
         if (!input || failed(connectDirect(output, input, nullptr)))
             continue;
-        bool anyOutput = false;
-        bool anyRendered = false;
-        for (std::size_t i = 0; i < candidate->pinCount(); ++i) {
-            Pin* next = candidate->pin(i);
-            if (next->direction() != PinDirection::Output || next->isConnected())
-                continue;
-            anyOutput = true;
-            anyRendered = succeeded(renderPin(next, depth + 1)) || anyRendered;
-        }
-        if (!anyOutput || anyRendered)
+        if (renderOutputsOf(*candidate, depth))
             return true;
         disconnect(output);
     }
@@ -279,19 +285,8 @@ bool FilterGraph::renderThroughNew(Pin* output, int depth)
             const std::size_t mark = members.size();
             addFilter(next.get(), {});
             Pin* input = firstFreePin(*next, PinDirection::Input);
-            if (input && succeeded(connectDirect(output, input, nullptr))) {
-                bool anyOutput = false;
-                bool anyRendered = false;
-                for (std::size_t i = 0; i < next->pinCount(); ++i) {
-                    Pin* after = next->pin(i);
-                    if (after->direction() != PinDirection::Output || after->isConnected())
-                        continue;
-                    anyOutput = true;
-                    anyRendered = succeeded(renderPin(after, depth + 1)) || anyRendered;
-                }
-                if (!anyOutput || anyRendered)
-                    return true;
-            }
+            if (input && succeeded(connectDirect(output, input, nullptr)) && renderOutputsOf(*next, depth))
+                return true;
             removeFiltersFrom(mark);
         }
     }
