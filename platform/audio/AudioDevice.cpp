@@ -14,12 +14,3 @@ std::shared_ptr<Mixer> openSharedMixer()
 }
 
 } // namespace platform::audio
-
-namespace platform::audio {
-
-Mixer* openMixer()
-{
-    return openSharedMixer().get();
-}
-
-} // namespace platform::audio

@@ -23,10 +23,8 @@ public:
 };
 
 // The installed device's mixer, opening the device on first use; null without a
-// device (none installed, or it cannot be opened). The device keeps it alive.
-Mixer* openMixer();
-
-// The same, shared: for holders that may outlive the installed device.
+// device (none installed, or it cannot be opened). Shared, for holders that may
+// outlive the installed device.
 std::shared_ptr<Mixer> openSharedMixer();
 
 } // namespace platform::audio

@@ -232,7 +232,7 @@ TEST(AudioDevice, WithoutADevicePerformancesCannotStart)
     EXPECT_EQ(performance->isPlaying(segment.get()), E_FAIL);
     performance.reset();
     fake::uninstallFakeBackend();
-    EXPECT_EQ(openMixer(), nullptr);
+    EXPECT_EQ(openSharedMixer(), nullptr);
 }
 
 TEST(Conversion, ResamplingKeepsTheLengthInTimeAndCopiesMonoToBothSides)
