@@ -175,10 +175,19 @@ TEST_F(SoundEffectTest, TheVolumeTable)
 
 TEST_F(SoundEffectTest, OnlyA3DPlayerHasABufferThatPlacesTheSound)
 {
+    SoundEffect effect(folder.file("shot.wav"));
     SoundPlayer flat(false, 1);
     EXPECT_NE(flat.getAudioPath(), nullptr);
     EXPECT_EQ(flat.getBuffer3D(), nullptr);
+    // Without a buffer the position is dropped: the sound stays centred.
     flat.set3DPosition(5, 0, 0);
+    flat.download(effect);
+    flat.play(effect);
+    const auto centred = fakeAudioDevice().render(10);
+    EXPECT_NEAR(centred[0], 0.5f, 1e-4);
+    EXPECT_NEAR(centred[1], 0.5f, 1e-4);
+    flat.stop(effect);
+    fakeAudioDevice().render(10);
 
     SoundPlayer spatial(true, 1);
     ASSERT_NE(spatial.getBuffer3D(), nullptr);
@@ -186,7 +195,6 @@ TEST_F(SoundEffectTest, OnlyA3DPlayerHasABufferThatPlacesTheSound)
     float x = 0, y = 0, z = 0;
     spatial.getBuffer3D()->position(x, y, z);
     EXPECT_EQ(x, 1.0f);
-    SoundEffect effect(folder.file("shot.wav"));
     spatial.download(effect);
     spatial.play(effect);
     const auto mix = fakeAudioDevice().render(10);
