@@ -24,12 +24,9 @@ public:
     {
         ReferenceTime target = 0;
         if (where.takeSeek(target))
-            first = static_cast<std::size_t>(std::min<std::uint64_t>(
-                static_cast<std::uint64_t>(target) * rate / UNITS_PER_SECOND, sound->frameCount()));
+            first = frameAt(target);
         const ReferenceTime stop = stopAt.load();
-        std::size_t end = sound->frameCount();
-        if (stop >= 0)
-            end = std::min<std::size_t>(end, static_cast<std::size_t>(stop * rate / UNITS_PER_SECOND));
+        const std::size_t end = stop >= 0 ? frameAt(stop) : sound->frameCount();
         const std::size_t at = first + static_cast<std::size_t>(where.framesDone());
         const std::size_t count = at < end ? std::min(frames, end - at) : 0;
         const float* from = sound->frames.data() + at * 2;
@@ -37,6 +34,17 @@ public:
             mix[i] += from[i];
         where.advance(count);
         return count;
+    }
+
+    // The frame at a time of 0 or more, at most the end. Whole seconds and the rest
+    // are scaled apart, so that no time overflows the product.
+    std::size_t frameAt(ReferenceTime time) const
+    {
+        const auto units = static_cast<std::uint64_t>(time);
+        const std::uint64_t perSecond = UNITS_PER_SECOND;
+        const std::uint64_t frame =
+            units / perSecond * static_cast<std::uint64_t>(rate) + units % perSecond * rate / perSecond;
+        return static_cast<std::size_t>(std::min<std::uint64_t>(frame, sound->frameCount()));
     }
 
     ReferenceTime duration() const

@@ -180,6 +180,17 @@ TEST_F(MusicGraphTest, AWaveFilePlaysThroughTheSameGraph)
     EXPECT_EQ(position(), 3'500'000);
 }
 
+TEST_F(MusicGraphTest, ASeekFarPastTheEndOfASoundFilePlaysNothing)
+{
+    ASSERT_EQ(open("music.wav", test::waveFile(1, 1, RATE, 16, test::pcm16(std::vector<int>(RATE / 2, 16384)))), S_OK);
+    // The first time whose frame number no longer fits in 64 bits at this rate.
+    ReferenceTime farPast = static_cast<ReferenceTime>(UINT64_MAX / RATE + 1);
+    graph->setPositions(&farPast, Positioning::Absolute, nullptr, Positioning::None);
+    graph->run();
+    EXPECT_EQ(test::peak(render(RATE / 10), 0, RATE / 10), 0.0f);
+    EXPECT_TRUE(complete());
+}
+
 TEST_F(MusicGraphTest, FilesThatCannotPlayFailToRender)
 {
     std::string truncatedMidi = test::tempoChangeTune();
