@@ -1,5 +1,6 @@
 // The GL fixed-function emulation under Xvfb: pixels read back after screen quads and
 // a lit, textured .x model drawn with the game's camera, light and render states.
+#include "GameDrawingState.h"
 #include "GlTestContext.h"
 #include "PngFiles.h"
 #include "platform/assimp/AssimpMeshCodec.h"
@@ -21,39 +22,7 @@ using platform::com::Ref;
 using platform::real::GlFixedFunction;
 
 // The states, camera and light the game sets after every device creation and reset.
-DeviceState gameState()
-{
-    DeviceState s = DeviceState::defaults(640, 480, true);
-    s.setRenderState(RenderState::AlphaBlendEnable, 1);
-    s.setRenderState(RenderState::SrcBlend, stateValue(Blend::SrcAlpha));
-    s.setRenderState(RenderState::DestBlend, stateValue(Blend::InvSrcAlpha));
-    s.setRenderState(RenderState::DitherEnable, 0);
-    s.setRenderState(RenderState::SpecularEnable, 0);
-    s.setRenderState(RenderState::CullMode, stateValue(CullMode::CounterClockwise));
-    s.setRenderState(RenderState::Lighting, 1);
-    s.setRenderState(RenderState::ZEnable, 1);
-    s.setRenderState(RenderState::Ambient, 0x006F6F6Fu);
-    s.setRenderState(RenderState::AlphaRef, 1);
-    s.setRenderState(RenderState::AlphaTestEnable, 1);
-    s.setRenderState(RenderState::AlphaFunc, stateValue(CompareFunc::GreaterEqual));
-    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
-    s.setStageState(0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture));
-    s.setStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
-    s.setStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::Modulate));
-    s.setStageState(0, TextureStageState::AlphaArg1, stateValue(TextureArg::Texture));
-    s.setStageState(0, TextureStageState::AlphaArg2, stateValue(TextureArg::Diffuse));
-    s.setTransform(TransformKind::World, Matrix::identity());
-    s.setTransform(TransformKind::View, lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1}));
-    s.setTransform(TransformKind::Projection, orthoLeftHanded(100, 100, 1, 1000));
-    Light light;
-    light.type = LightType::Directional;
-    light.diffuse = {1, 1, 1, 1};
-    light.direction = normalize({-1, -1, -1});
-    light.range = 1000;
-    s.setLight(0, light);
-    s.enableLight(0, true);
-    return s;
-}
+using testsupport::gameDeviceState;
 
 void selectDiffuse(DeviceState& s)
 {
@@ -130,7 +99,7 @@ protected:
 TEST_F(GlFixedFunctionTest, ScreenQuadCoversExactlyItsRectangle)
 {
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     selectDiffuse(s);
     quad(*renderer, s, 10, 20, 100, 50, 0xFFFFFFFFu);
     struct Case {
@@ -154,7 +123,7 @@ TEST_F(GlFixedFunctionTest, RightHalfOfATextureForUOneHalf)
     // Left texel red, right texel green; opaque white modulation keeps them as they are.
     const Ref<Texture> texture = makeTexture(2, 1, {0xFFFF0000u, 0xFF00FF00u});
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     s.stages[0].texture = texture.get();
     quad(*renderer, s, 0, 0, 640, 480, 0xFFFFFFFFu, 0.5f, 0, 0.5f, 1);
     for (int x : {0, 320, 639})
@@ -184,7 +153,7 @@ TEST_F(GlFixedFunctionTest, BlendingOverAndOntoTheFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         context.clear(c.background);
-        DeviceState s = gameState();
+        DeviceState s = gameDeviceState();
         selectDiffuse(s);
         s.setRenderState(RenderState::DestBlend, stateValue(c.destination));
         quad(*renderer, s, 0, 0, 64, 64, c.colour);
@@ -197,7 +166,7 @@ TEST_F(GlFixedFunctionTest, AlphaTestDropsTexelsBelowTheReference)
     // Texel alpha 0 fails GREATEREQUAL 1 and leaves the frame alone even with blending off.
     const Ref<Texture> texture = makeTexture(2, 1, {0x00FF0000u, 0xFFFF0000u});
     context.clear(0xFF0000FFu);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     s.setRenderState(RenderState::AlphaBlendEnable, 0);
     s.stages[0].texture = texture.get();
     quad(*renderer, s, 0, 0, 64, 64, 0xFFFFFFFFu);
@@ -208,7 +177,7 @@ TEST_F(GlFixedFunctionTest, AlphaTestDropsTexelsBelowTheReference)
 TEST_F(GlFixedFunctionTest, CounterClockwiseTrianglesAreCulled)
 {
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     selectDiffuse(s);
     // A negative width turns both triangles counter-clockwise on screen.
     quad(*renderer, s, 100, 0, -50, 50, 0xFFFFFFFFu);
@@ -221,7 +190,7 @@ TEST_F(GlFixedFunctionTest, CounterClockwiseTrianglesAreCulled)
 TEST_F(GlFixedFunctionTest, WireframeDrawsLines)
 {
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     selectDiffuse(s);
     s.setRenderState(RenderState::FillMode, stateValue(FillMode::Wireframe));
     quad(*renderer, s, 100, 100, 200, 100, 0xFFFFFFFFu);
@@ -237,7 +206,7 @@ TEST_F(GlFixedFunctionTest, WireframeDrawsLines)
 TEST_F(GlFixedFunctionTest, DepthTestKeepsTheNearerQuad)
 {
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     selectDiffuse(s);
     ScreenVertex near[4] = {{0, 0, 0.25f, 1, 0xFFFF0000u, 0, 0}, {64, 0, 0.25f, 1, 0xFFFF0000u, 0, 0},
                             {0, 64, 0.25f, 1, 0xFFFF0000u, 0, 0}, {64, 64, 0.25f, 1, 0xFFFF0000u, 0, 0}};
@@ -290,7 +259,7 @@ TEST_F(GlFixedFunctionTest, LitTexturedModelMatchesTheLightingFormula)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         context.clear(0xFF000000u);
-        DeviceState s = gameState();
+        DeviceState s = gameDeviceState();
         s.material = material;
         s.stages[0].texture = texture.get();
         s.setTransform(TransformKind::World, scalingMatrix(c.scale, c.scale, c.scale));
@@ -306,7 +275,7 @@ TEST_F(GlFixedFunctionTest, LitTexturedModelMatchesTheLightingFormula)
     }
     // Unscaled, the quad covers exactly its projected square.
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     s.material = material;
     s.stages[0].texture = texture.get();
     renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
@@ -334,7 +303,7 @@ TEST_F(GlFixedFunctionTest, LightingOffDrawsTheTextureAsItIs)
                                         model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
     const Ref<Texture> texture = makeTexture(1, 1, {0xFFC86432u});
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     s.setRenderState(RenderState::Lighting, 0);
     s.stages[0].texture = texture.get();
     renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
@@ -346,7 +315,7 @@ TEST_F(GlFixedFunctionTest, UntexturedOpaqueFormatReadsAsOpaque)
     // X8R8G8B8 ignores the stored alpha byte.
     const Ref<Texture> texture = makeTexture(1, 1, {0x0000FF00u}, Format::X8R8G8B8);
     context.clear(0xFF000000u);
-    DeviceState s = gameState();
+    DeviceState s = gameDeviceState();
     s.stages[0].texture = texture.get();
     quad(*renderer, s, 0, 0, 32, 32, 0xFFFFFFFFu);
     EXPECT_EQ(context.pixel(16, 16), 0xFF00FF00u);
@@ -414,7 +383,7 @@ TEST_F(GlFixedFunctionTest, SixteenBitTexelsDrawTheirColours)
         std::memcpy(locked.bits, &c.texel, 2);
         ASSERT_TRUE(texture->unlockRect(0));
         context.clear(0xFF000000u);
-        DeviceState s = gameState();
+        DeviceState s = gameDeviceState();
         s.stages[0].texture = texture.get();
         quad(*renderer, s, 0, 0, 16, 16, 0xFFFFFFFFu);
         EXPECT_EQ(context.pixel(8, 8), c.expected) << std::hex << c.texel;
