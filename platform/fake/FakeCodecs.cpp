@@ -5,6 +5,24 @@
 
 namespace platform::fake {
 
+namespace {
+
+// What was registered under exactly these bytes; false (out emptied) for anything else.
+template <class T>
+bool findRegistered(const std::map<std::string, T>& registered, const void* data, std::size_t size, T& out)
+{
+    out = {};
+    if (data == nullptr)
+        return false;
+    const auto found = registered.find(std::string(static_cast<const char*>(data), size));
+    if (found == registered.end())
+        return false;
+    out = found->second;
+    return true;
+}
+
+} // namespace
+
 void FakeImageCodec::addImage(const std::string& bytes, const gfx::Image& image)
 {
     images[bytes] = image;
@@ -23,14 +41,7 @@ void FakeImageCodec::addImage(const std::string& bytes, int width, int height, g
 bool FakeImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
 {
     ++decodeCount;
-    out = {};
-    if (data == nullptr)
-        return false;
-    const auto found = images.find(std::string(static_cast<const char*>(data), size));
-    if (found == images.end())
-        return false;
-    out = found->second;
-    return true;
+    return findRegistered(images, data, size, out);
 }
 
 gfx::Image FakeImageCodec::resize(const gfx::Image& source, int width, int height, gfx::ResizeFilter)
@@ -58,14 +69,7 @@ void FakeMeshCodec::addMesh(const std::string& bytes, const gfx::MeshData& mesh)
 
 bool FakeMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& out)
 {
-    out = {};
-    if (data == nullptr)
-        return false;
-    const auto found = meshes.find(std::string(static_cast<const char*>(data), size));
-    if (found == meshes.end())
-        return false;
-    out = found->second;
-    return true;
+    return findRegistered(meshes, data, size, out);
 }
 
 FakeImageCodec& fakeImageCodec()
