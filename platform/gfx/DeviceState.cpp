@@ -54,6 +54,7 @@ DeviceState DeviceState::defaults(std::uint32_t backBufferWidth, std::uint32_t b
         t = Matrix::identity();
     }
     s.viewport = Viewport{0, 0, backBufferWidth, backBufferHeight, 0.0f, 1.0f};
+    s.targetHeight = backBufferHeight;
     return s;
 }
 

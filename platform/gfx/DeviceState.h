@@ -28,6 +28,9 @@ struct DeviceState {
     std::array<LightSlot, LIGHT_COUNT> lights{};
     Material material;
     Viewport viewport;
+    // Rows of the back buffer drawn into: a backend whose rows run from the bottom places
+    // the viewport, measured from the top, with it.
+    std::uint32_t targetHeight = 0;
 
     // The defaults after creation or reset; the viewport covers the back buffer and
     // depth testing is on when the device has a depth buffer.

@@ -170,9 +170,10 @@ GLint GlFixedFunction::location(const char* name) const
 
 void GlFixedFunction::applyPipeline(const gfx::DeviceState& state)
 {
+    // The device measures the viewport from the top, GL from the bottom row.
     const gfx::Viewport& v = state.viewport;
-    glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
-               static_cast<GLsizei>(v.height));
+    const GLint bottom = static_cast<GLint>(state.targetHeight) - static_cast<GLint>(v.y + v.height);
+    glViewport(static_cast<GLint>(v.x), bottom, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
     glDepthRange(v.minZ, v.maxZ);
 
     setEnabled(GL_BLEND, state.renderState(RenderState::AlphaBlendEnable) != 0);

@@ -42,6 +42,7 @@ TEST(DeviceState, DefaultsAreThoseOfAFreshDevice)
     EXPECT_EQ(s.samplerState(0, SamplerState::MipFilter), stateValue(TextureFilter::None));
     EXPECT_EQ(s.viewport.width, 640u);
     EXPECT_EQ(s.viewport.height, 480u);
+    EXPECT_EQ(s.targetHeight, 480u);
     EXPECT_EQ(s.transform(TransformKind::View).m[3][3], 1.0f);
     EXPECT_FALSE(s.lights[0].enabled);
     EXPECT_EQ(DeviceState::defaults(1, 1, false).renderState(RenderState::ZEnable), 0u);

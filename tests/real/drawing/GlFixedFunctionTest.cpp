@@ -66,6 +66,14 @@ void expectColour(Argb actual, int r, int g, int b, int tolerance = 2)
     EXPECT_NEAR(channel(actual, 0), b, tolerance) << std::hex << actual;
 }
 
+std::string readFixture(const std::string& name)
+{
+    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 // One context and renderer for the whole suite: making a context is the slow part.
 class GlFixedFunctionTest : public ::testing::Test {
 protected:
@@ -116,6 +124,44 @@ TEST_F(GlFixedFunctionTest, ScreenQuadCoversExactlyItsRectangle)
     quad(*renderer, s, 0, 0, 640, 480, 0xFF00FF00u);
     const std::vector<Argb> all = context.pixels();
     EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](Argb p) { return (p & 0xFFFFFFu) == 0x00FF00u; }));
+}
+
+TEST_F(GlFixedFunctionTest, ViewportIsPlacedFromTheTopLeft)
+{
+    // 200 x 100 pixels whose top-left corner is (100, 50) of the back buffer.
+    DeviceState s = gameDeviceState();
+    s.viewport = Viewport{100, 50, 200, 100, 0.0f, 1.0f};
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    // A quad over the whole back buffer fills the viewport alone.
+    context.clear(0xFF000000u);
+    DeviceState flat = s;
+    selectDiffuse(flat);
+    quad(*renderer, flat, 0, 0, 640, 480, 0xFFFFFFFFu);
+    const Case quadCases[] = {{100, 50, true},  {299, 149, true}, {99, 50, false},
+                              {100, 49, false}, {300, 149, false}, {299, 150, false}, {150, 400, false}};
+    for (const Case& c : quadCases)
+        EXPECT_EQ(context.pixel(c.x, c.y), c.inside ? 0xFFFFFFFFu : 0xFF000000u) << c.x << "," << c.y;
+
+    // A model lands in the viewport too: the 40 x 40 square spans 0.3 to 0.7 of it each way.
+    const std::string bytes = readFixture("lit_quad.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData model;
+    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
+    const std::unique_ptr<Geometry> geometry =
+        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
+                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
+    ASSERT_NE(geometry, nullptr);
+    context.clear(0xFF000000u);
+    s.material.diffuse = {1, 1, 1, 1};
+    s.material.ambient = {1, 1, 1, 1};
+    renderer->drawGeometry(s, *geometry, 0, geometry->indexCount());
+    const Case modelCases[] = {{200, 100, true}, {161, 81, true}, {238, 118, true},
+                               {158, 100, false}, {200, 78, false}, {200, 400, false}};
+    for (const Case& c : modelCases)
+        EXPECT_EQ(context.pixel(c.x, c.y) != 0xFF000000u, c.inside) << c.x << "," << c.y;
 }
 
 TEST_F(GlFixedFunctionTest, RightHalfOfATextureForUOneHalf)
@@ -215,14 +261,6 @@ TEST_F(GlFixedFunctionTest, DepthTestKeepsTheNearerQuad)
     renderer->drawScreenStrip(s, near, 4);
     renderer->drawScreenStrip(s, far, 4);
     EXPECT_EQ(context.pixel(32, 32), 0xFFFF0000u);
-}
-
-std::string readFixture(const std::string& name)
-{
-    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // Lit colour of a face with normal n (unrenormalised) for the game's light and ambient:
