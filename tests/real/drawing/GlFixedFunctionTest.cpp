@@ -180,6 +180,18 @@ TEST_F(GlFixedFunctionTest, RightHalfOfATextureForUOneHalf)
     EXPECT_EQ(context.pixel(500, 100), 0xFF00FF00u);
 }
 
+TEST_F(GlFixedFunctionTest, TextureRowZeroIsTheTopOfTheQuad)
+{
+    // Row 0 of the texels (v 0) red, row 1 (v 1) green.
+    const Ref<Texture> texture = makeTexture(1, 2, {0xFFFF0000u, 0xFF00FF00u});
+    context.clear(0xFF000000u);
+    DeviceState s = gameDeviceState();
+    s.stages[0].texture = texture.get();
+    quad(*renderer, s, 0, 0, 64, 64, 0xFFFFFFFFu);
+    EXPECT_EQ(context.pixel(32, 8), 0xFFFF0000u);
+    EXPECT_EQ(context.pixel(32, 56), 0xFF00FF00u);
+}
+
 TEST_F(GlFixedFunctionTest, BlendingOverAndOntoTheFrame)
 {
     struct Case {
