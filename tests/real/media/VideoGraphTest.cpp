@@ -1,5 +1,7 @@
 // The FFmpeg video sources and filters in a real graph: the shapes of the sources,
 // the types a renderer is offered, frames on time, seeking and stopping.
+#include "platform/Service.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/com/Ref.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/media/FilterGraph.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -95,7 +98,11 @@ struct Graph {
         EXPECT_FALSE(path.empty()) << name;
         addResult = graph->addSourceFilter(utf16(path), "SOURCE", source);
     }
-    ~Graph() { graph->stop(); }
+    ~Graph()
+    {
+        if (graph)
+            graph->stop();
+    }
 
     std::string path;
     HResult addResult = E_FAIL;
@@ -169,6 +176,47 @@ TEST(VideoGraph, FramesArriveInOrderAndStopEndsThem)
         for (size_t i = 1; i < starts.size(); ++i)
             EXPECT_GT(starts[i], starts[i - 1]) << name << " frame " << i;
     }
+}
+
+TEST(VideoGraph, ReleasingARunningGraphEndsItsStreamsFirst)
+{
+    // The sound goes to a mixer that a thread of the test pulls, as the audio thread does.
+    auto device = std::make_unique<testsupport::PulledAudioDevice>();
+    audio::Mixer& mixer = device->mixing;
+    Service<audio::AudioDevice>::install(std::move(device));
+    std::atomic<bool> pulling{true};
+    std::thread audioThread([&] {
+        std::vector<float> block(2 * 256);
+        while (pulling) {
+            mixer.render(block.data(), 256);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (const char* name : {"avi_sound.avi", "asf_sound.wmv"}) {
+        Graph g(name);
+        ASSERT_TRUE(succeeded(g.graph->renderFile(utf16(g.path)))) << name;
+        const auto filters = g.graph->filters();
+        EXPECT_TRUE(std::any_of(filters.begin(), filters.end(), [](Filter* f) { return f->audioOutput() != nullptr; }))
+            << name << ": the sound is rendered too";
+        ASSERT_EQ(g.graph->run(), S_OK);
+        ASSERT_TRUE(eventually([&] { return g.renderer->frames() >= 3; })) << name;
+        // The last reference goes while the streaming threads deliver; the renderer
+        // outlives the graph, as the video texture's does.
+        g.source.reset();
+        g.graph.reset();
+        const int atRelease = g.renderer->frames();
+        EXPECT_EQ(g.renderer->graph(), nullptr) << name;
+        EXPECT_EQ(g.renderer->state(), FilterState::Stopped) << name;
+        Pin* input = nullptr;
+        ASSERT_EQ(g.renderer->findPin("In", input), S_OK);
+        EXPECT_FALSE(input->isConnected()) << name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(g.renderer->frames(), atRelease) << name;
+        EXPECT_FALSE(g.renderer->renderingAfterStop()) << name;
+    }
+    pulling = false;
+    audioThread.join();
+    Service<audio::AudioDevice>::uninstall();
 }
 
 TEST(VideoGraph, PlaysToTheEndAndCompletes)
