@@ -131,7 +131,8 @@ bool VideoDemuxer::seek(double seconds)
 {
     if (!context)
         return false;
-    const int64_t target = static_cast<int64_t>(seconds * AV_TIME_BASE) + (context->start_time != AV_NOPTS_VALUE ? context->start_time : 0);
+    const int64_t start = context->start_time != AV_NOPTS_VALUE ? context->start_time : 0;
+    const int64_t target = static_cast<int64_t>(seconds * AV_TIME_BASE) + start;
     if (avformat_seek_file(context, -1, INT64_MIN, target, target, 0) >= 0)
         return true;
     return av_seek_frame(context, -1, target, AVSEEK_FLAG_BACKWARD) >= 0;

@@ -152,7 +152,8 @@ TEST_F(TextureRendererTest, TextureFailuresShowTheirMessagesAndLeaveNoTexture)
         return std::string(text);
     };
     const Case cases[] = {
-        {E_OUTOFMEMORY, false, gfx::Format::Unknown, E_OUTOFMEMORY, "Could not create the D3DX texture!  hr=0x8007000e"},
+        {E_OUTOFMEMORY, false, gfx::Format::Unknown, E_OUTOFMEMORY,
+         "Could not create the D3DX texture!  hr=0x8007000e"},
         {S_OK, true, gfx::Format::Unknown, E_FAIL, "Could not get level Description of D3DX texture! hr = 0x80004005"},
         {S_OK, false, gfx::Format::R5G6B5, VFW_E_TYPE_NOT_ACCEPTED, formatText(gfx::Format::R5G6B5)},
         {S_OK, false, gfx::Format::A8R8G8B8, VFW_E_TYPE_NOT_ACCEPTED, formatText(gfx::Format::A8R8G8B8)},
