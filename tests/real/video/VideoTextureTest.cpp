@@ -243,6 +243,11 @@ TEST_F(VideoTextureTest, FourSoundPaths)
         VideoTexture video;
         ASSERT_EQ(video.open(&device, utf16(testsupport::testVideo(c.name)), c.soundOn), S_OK) << c.name;
         const float peak = loudest();
+        // Every way of building ends the video in the texture renderer.
+        EXPECT_TRUE(eventually([&] {
+            video.uploadFrame();
+            return textureHasPicture();
+        })) << c.name;
         if (c.heard)
             EXPECT_GT(peak, 0.05f) << c.name << " sound on";
         else
