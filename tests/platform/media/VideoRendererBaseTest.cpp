@@ -212,7 +212,12 @@ TEST_F(VideoRendererBaseTest, ReportsTheEndOfTheStream)
     long code = 0;
     EXPECT_EQ(graph->waitForCompletion(0, code), S_OK);
     EXPECT_EQ(code, EC_COMPLETE);
-    // A stop forgets it; so does a flush.
+    // A flush forgets it; so does a stop.
+    source->out->deliverBeginFlush();
+    EXPECT_FALSE(renderer->endOfStreamReached());
+    source->out->deliverEndFlush();
+    source->out->deliverEndOfStream();
+    EXPECT_TRUE(renderer->endOfStreamReached());
     graph->stop();
     EXPECT_FALSE(renderer->endOfStreamReached());
 }
