@@ -74,6 +74,26 @@ std::string readFixture(const std::string& name)
     return text.str();
 }
 
+// The lit_quad.x square: decoded, and its geometry on the renderer (null when either failed).
+struct LitSquare {
+    MeshData model;
+    std::unique_ptr<Geometry> geometry;
+};
+
+LitSquare loadLitSquare()
+{
+    LitSquare square;
+    const std::string bytes = readFixture("lit_quad.x");
+    platform::real::AssimpMeshCodec codec;
+    if (!codec.decodeX(bytes.data(), bytes.size(), square.model))
+        return square;
+    const MeshData& model = square.model;
+    square.geometry =
+        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
+                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
+    return square;
+}
+
 // One context and renderer for the whole suite: making a context is the slow part.
 class GlFixedFunctionTest : public ::testing::Test {
 protected:
@@ -146,14 +166,9 @@ TEST_F(GlFixedFunctionTest, ViewportIsPlacedFromTheTopLeft)
         EXPECT_EQ(context.pixel(c.x, c.y), c.inside ? 0xFFFFFFFFu : 0xFF000000u) << c.x << "," << c.y;
 
     // A model lands in the viewport too: the 40 x 40 square spans 0.3 to 0.7 of it each way.
-    const std::string bytes = readFixture("lit_quad.x");
-    platform::real::AssimpMeshCodec codec;
-    MeshData model;
-    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
-    const std::unique_ptr<Geometry> geometry =
-        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
-                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
-    ASSERT_NE(geometry, nullptr);
+    const LitSquare square = loadLitSquare();
+    ASSERT_NE(square.geometry, nullptr);
+    const Geometry* geometry = square.geometry.get();
     context.clear(0xFF000000u);
     s.material.diffuse = {1, 1, 1, 1};
     s.material.ambient = {1, 1, 1, 1};
@@ -284,15 +299,11 @@ float litChannel(float diffuse, float ambient, float emissive, float nDotL)
 
 TEST_F(GlFixedFunctionTest, LitTexturedModelMatchesTheLightingFormula)
 {
-    const std::string bytes = readFixture("lit_quad.x");
-    platform::real::AssimpMeshCodec codec;
-    MeshData model;
-    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
+    const LitSquare square = loadLitSquare();
+    ASSERT_NE(square.geometry, nullptr);
+    const MeshData& model = square.model;
+    const Geometry* geometry = square.geometry.get();
     ASSERT_EQ(model.materials.size(), 1u);
-    const std::unique_ptr<Geometry> geometry =
-        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
-                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
-    ASSERT_NE(geometry, nullptr);
     // The texture: a (200, 100, 50) picture.
     const Ref<Texture> texture = makeTexture(1, 1, {0xFFC86432u});
     const MeshMaterial& loaded = model.materials[0];
@@ -344,13 +355,9 @@ TEST_F(GlFixedFunctionTest, LitTexturedModelMatchesTheLightingFormula)
 
 TEST_F(GlFixedFunctionTest, LightingOffDrawsTheTextureAsItIs)
 {
-    const std::string bytes = readFixture("lit_quad.x");
-    platform::real::AssimpMeshCodec codec;
-    MeshData model;
-    ASSERT_TRUE(codec.decodeX(bytes.data(), bytes.size(), model));
-    const std::unique_ptr<Geometry> geometry =
-        GlFixedFunction::createGeometry(model.vertices.data(), static_cast<std::uint32_t>(model.vertices.size()),
-                                        model.indices.data(), static_cast<std::uint32_t>(model.indices.size()));
+    const LitSquare square = loadLitSquare();
+    ASSERT_NE(square.geometry, nullptr);
+    const Geometry* geometry = square.geometry.get();
     const Ref<Texture> texture = makeTexture(1, 1, {0xFFC86432u});
     context.clear(0xFF000000u);
     DeviceState s = gameDeviceState();
