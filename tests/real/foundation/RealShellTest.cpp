@@ -349,9 +349,19 @@ public:
         return false;
     }
 
+    // Under load the window can still be settling when the first key is sent (the X
+    // server then refuses the event), so a refused press is tried again for a while.
     bool press(const std::string& key)
     {
-        return std::system(("xdotool search --name '^Valmoret$' windowfocus --sync key " + key).c_str()) == 0;
+        const std::string command = "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
+        for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
+            if (std::system(command.c_str()) == 0) {
+                return true;
+            }
+            poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
     }
 
     // Waits (up to 10 s) for the end; the exit code, or -1 when it did not end normally.
