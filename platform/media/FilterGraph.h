@@ -11,6 +11,7 @@
 #include "platform/media/MediaInterfaces.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,6 +113,9 @@ private:
 
     std::string uniqueName(std::string_view wanted) const;
     bool tryMediaType(Pin* output, Pin* input, const MediaType& type, HResult& lastFailure);
+    // Tries each registered filter that takes one of the output's types: joins it,
+    // connects the output to it, and keeps it when `onward` succeeds from it.
+    bool throughNewFilter(Pin* output, const std::function<bool(Filter&)>& onward);
     HResult connectThrough(Pin* output, Pin* input, int depth);
     HResult renderPin(Pin* output, int depth);
     // Renders each free output of a filter just connected; true when it has none

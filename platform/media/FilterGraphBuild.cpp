@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace platform::media {
 
@@ -206,32 +207,40 @@ Pin* firstFreePin(Filter& filter, PinDirection direction)
 }
 } // namespace
 
+bool FilterGraph::throughNewFilter(Pin* output, const std::function<bool(Filter&)>& onward)
+{
+    for (const MediaType& offered : output->mediaTypes()) {
+        for (const auto& factory : FilterRegistry::instance().filters()) {
+            com::Ref<Filter> next = factory->createFor(offered);
+            if (!next)
+                continue;
+            const std::size_t mark = members.size();
+            addFilter(next.get(), {});
+            Pin* input = firstFreePin(*next, PinDirection::Input);
+            if (input && succeeded(connectDirect(output, input, nullptr)) && onward(*next))
+                return true;
+            removeFiltersFrom(mark);
+        }
+    }
+    return false;
+}
+
 HResult FilterGraph::connectThrough(Pin* output, Pin* input, int depth)
 {
     if (succeeded(connectDirect(output, input, nullptr)))
         return S_OK;
     if (depth >= MAX_CHAIN_DEPTH)
         return VFW_E_CANNOT_CONNECT;
-    for (const MediaType& offered : output->mediaTypes()) {
-        for (const auto& factory : FilterRegistry::instance().filters()) {
-            com::Ref<Filter> middle = factory->createFor(offered);
-            if (!middle)
-                continue;
-            const std::size_t mark = members.size();
-            addFilter(middle.get(), {});
-            Pin* middleInput = firstFreePin(*middle, PinDirection::Input);
-            if (middleInput && succeeded(connectDirect(output, middleInput, nullptr))) {
-                for (std::size_t i = 0; i < middle->pinCount(); ++i) {
-                    Pin* next = middle->pin(i);
-                    if (next->direction() == PinDirection::Output && !next->isConnected() &&
-                        succeeded(connectThrough(next, input, depth + 1)))
-                        return S_OK;
-                }
-            }
-            removeFiltersFrom(mark);
+    const bool joined = throughNewFilter(output, [&](Filter& middle) {
+        for (std::size_t i = 0; i < middle.pinCount(); ++i) {
+            Pin* next = middle.pin(i);
+            if (next->direction() == PinDirection::Output && !next->isConnected() &&
+                succeeded(connectThrough(next, input, depth + 1)))
+                return true;
         }
-    }
-    return VFW_E_CANNOT_CONNECT;
+        return false;
+    });
+    return joined ? S_OK : VFW_E_CANNOT_CONNECT;
 }
 
 HResult FilterGraph::connect(Pin* output, Pin* input)
@@ -277,20 +286,7 @@ bool FilterGraph::renderThroughExisting(Pin* output, int depth)
 
 bool FilterGraph::renderThroughNew(Pin* output, int depth)
 {
-    for (const MediaType& offered : output->mediaTypes()) {
-        for (const auto& factory : FilterRegistry::instance().filters()) {
-            com::Ref<Filter> next = factory->createFor(offered);
-            if (!next)
-                continue;
-            const std::size_t mark = members.size();
-            addFilter(next.get(), {});
-            Pin* input = firstFreePin(*next, PinDirection::Input);
-            if (input && succeeded(connectDirect(output, input, nullptr)) && renderOutputsOf(*next, depth))
-                return true;
-            removeFiltersFrom(mark);
-        }
-    }
-    return false;
+    return throughNewFilter(output, [&](Filter& next) { return renderOutputsOf(next, depth); });
 }
 
 HResult FilterGraph::renderPin(Pin* output, int depth)
