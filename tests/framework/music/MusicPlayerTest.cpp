@@ -205,6 +205,16 @@ TEST_F(MusicPlayerTest, ASecondOpenStopsTheFirstTuneAtOnce)
     EXPECT_NEAR(test::peak(render(RATE / 10), 0, RATE / 10), HELD, 1e-6);
 }
 
+TEST_F(MusicPlayerTest, AFailedOpenStillEndsThePreviousTune)
+{
+    ASSERT_TRUE(player->open(folder.file("tune.mid")));
+    player->run();
+    EXPECT_NEAR(test::peak(render(RATE / 10), 0, RATE / 10), HELD, 1e-6);
+    EXPECT_FALSE(player->open(folder.file("missing.mid")));
+    player->run();
+    EXPECT_EQ(test::peak(render(RATE / 10), 0, RATE / 10), 0.0f);
+}
+
 TEST_F(MusicPlayerTest, AMissingFileFailsAndTheEmptyGraphIsHarmless)
 {
     EXPECT_FALSE(player->open(folder.file("missing.mid")));
