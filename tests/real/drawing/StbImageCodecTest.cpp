@@ -1,9 +1,13 @@
-// Image decoding and rescaling on stb: pixels, alpha, refusals, and a mip chain built from a file.
+// Image decoding and rescaling on stb: pixels, alpha (a transparent colour key included),
+// refusals, and a mip chain built from a file.
 #include "PngFiles.h"
 #include "platform/gfx/TextureLevels.h"
 #include "platform/stb/StbImageCodec.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -39,6 +43,46 @@ TEST(StbImageCodec, DecodesPixelsAndTellsWhetherThereIsAlpha)
         EXPECT_EQ(image.pixels[4], 0xFF0000FFu);
         EXPECT_EQ(image.pixels[7], c.lastPixel);
     }
+}
+
+std::uint32_t crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(std::uint32_t value)
+{
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// An RGB file whose transparency chunk makes pure red see-through.
+std::string redKeyedPng()
+{
+    const std::string rgb = testsupport::encodePng(testsupport::makeImage(4, 2, false, quadrants));
+    const std::string body = std::string("tRNS") + std::string("\0\xff\0\0\0\0", 6);
+    const std::string chunk = bigEndian(6) + body + bigEndian(crc32(body));
+    // After the signature (8 bytes) and the header chunk (25 bytes).
+    return rgb.substr(0, 33) + chunk + rgb.substr(33);
+}
+
+TEST(StbImageCodec, ATransparentColourOfAnOpaqueFormatGivesAlpha)
+{
+    const std::string png = redKeyedPng();
+    platform::real::StbImageCodec codec;
+    Image image;
+    ASSERT_TRUE(codec.decode(png.data(), png.size(), image));
+    EXPECT_TRUE(image.hasAlpha);
+    ASSERT_EQ(image.pixels.size(), 8u);
+    EXPECT_EQ(image.pixels[0], 0x00FF0000u);
+    EXPECT_EQ(image.pixels[3], 0xFF00FF00u);
+    EXPECT_EQ(image.pixels[7], 0xFFFFFFFFu);
 }
 
 TEST(StbImageCodec, RefusesDamagedData)
