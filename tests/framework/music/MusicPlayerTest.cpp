@@ -243,6 +243,17 @@ TEST_F(MusicPlayerTest, FilesThatCannotPlayFailToOpen)
     }
 }
 
+TEST_F(MusicPlayerTest, APathOpensWhenItAndItsEndFitTheBuffer)
+{
+    // 260 units hold 259 characters and the terminating zero.
+    const std::size_t prefix = folder.path().size() + 1;
+    for (std::size_t length : {259u, 260u}) {
+        const std::string name = std::string(length - prefix - 4, 'm') + ".mid";
+        folder.write(name, test::tempoChangeTune());
+        EXPECT_EQ(player->open(folder.file(name)), length == 259u) << length;
+    }
+}
+
 TEST_F(MusicPlayerTest, AWaveFilePlaysLikeAnyOtherTune)
 {
     folder.write("music.wav", test::waveFile(1, 2, 22050, 16, test::pcm16(std::vector<int>(22050, 8192))));

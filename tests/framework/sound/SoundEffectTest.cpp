@@ -91,6 +91,25 @@ TEST_F(SoundEffectTest, EffectsThatCannotLoadHaveNoSegment)
     EXPECT_EQ(test::peak(fakeAudioDevice().render(100), 0, 100), 0.0f);
 }
 
+// A file whose whole path is `length` bytes, written with the effect's sound.
+std::string pathOfLength(const test::ScratchFolder& folder, std::size_t length, const std::string& sound)
+{
+    const std::size_t prefix = folder.path().size() + 1;
+    const std::string name = std::string(length - prefix - 4, 'p') + ".wav";
+    folder.write(name, sound);
+    return folder.file(name);
+}
+
+TEST_F(SoundEffectTest, APathLoadsWhenItAndItsEndFitTheBuffer)
+{
+    const std::string sound = test::squareWave(RATE, 100, 16384);
+    // 260 units hold 259 characters and the terminating zero.
+    const std::string fits = pathOfLength(folder, 259, sound);
+    const std::string tooLong = pathOfLength(folder, 260, sound);
+    EXPECT_NE(SoundEffect(fits).getSegment(), nullptr);
+    EXPECT_EQ(SoundEffect(tooLong).getSegment(), nullptr);
+}
+
 TEST_F(SoundEffectTest, TwoPlaysInOneTickSoundTwiceInTheMix)
 {
     folder.write("quiet.wav", test::squareWave(RATE, 1000, 8192));
