@@ -21,9 +21,9 @@ bool isFile(const char* path)
     return stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// FluidSynth's own default (0.2) leaves General MIDI tunes near -30 dBFS, far under
-// the game's effects at full volume; this puts them a few dB under the effects and
-// still leaves headroom for both in the mix.
+// FluidSynth's own default (0.2) leaves the game's tunes near -31 dBFS RMS, 10 dB and
+// more under its effects at full volume; 0.5 puts them a few dB under the effects,
+// with their peaks still about 5 dB under full scale.
 constexpr double MUSIC_GAIN = 0.5;
 
 // FluidSynth prints its warnings to the terminal; the game reports nothing.
