@@ -103,6 +103,30 @@ TEST(AssimpMeshCodec, KeepsTheFilesNumbersInTextAndBinary)
     }
 }
 
+TEST(AssimpMeshCodec, FramesMoveTheirMeshInnerFrameFirst)
+{
+    // Row vectors: each corner times the inner frame's matrix, then the outer one's.
+    const std::string text = readFixture("framed_triangle.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData mesh;
+    ASSERT_TRUE(codec.decodeX(text.data(), text.size(), mesh));
+    ASSERT_EQ(mesh.subsets.size(), 1u);
+    const Vector3 expected[] = {{15, 20, 28}, {15, 22, 30}, {17, 20, 30}};
+    ASSERT_EQ(mesh.subsets[0].indexCount, 3u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const MeshVertex& v = mesh.vertices.at(mesh.indices.at(mesh.subsets[0].firstIndex + i));
+        EXPECT_NEAR(v.position.x, expected[i].x, 1e-5f);
+        EXPECT_NEAR(v.position.y, expected[i].y, 1e-5f);
+        EXPECT_NEAR(v.position.z, expected[i].z, 1e-5f);
+        // The normal (1, 0, 0) turns with the outer frame to -z.
+        const Vector3 n = normalize(v.normal);
+        EXPECT_NEAR(n.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(n.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(n.z, -1.0f, 1e-5f);
+    }
+}
+
 TEST(AssimpMeshCodec, RefusesWhatIsNotAModel)
 {
     const std::string text = readFixture("two_materials.x");
