@@ -4,11 +4,9 @@
 // written to game-background.png in the build folder, to be looked at.
 #include "framework/drawing/Mesh.h"
 #include "platform/Service.h"
-#include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/ffmpeg/VideoFilters.h"
-#include "platform/stb/StbImageCodec.h"
-#include "real/drawing/GlTestDevice.h"
+#include "real/drawing/GlDrawingTest.h"
 #include "tests/support/VideoTestSupport.h"
 #include "video/VideoTexture.h"
 
@@ -22,50 +20,16 @@ namespace {
 
 using namespace platform;
 using namespace platform::gfx;
+using testsupport::brightness;
 
-const std::string MEDIA = std::string(VALMORET_SOURCE_DIR) + "/data/Media/";
+using GameVideoBackground = testsupport::GlDrawingTest;
 
-int brightness(Argb p)
+TEST_F(GameVideoBackground, TheVideoShowsOnFourCopiesThatFillTheField)
 {
-    return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
-}
-
-// The background as the game sets it up: lit, depth-tested, the camera straight down.
-void setBackgroundState(Device& device)
-{
-    device.setRenderState(RenderState::Lighting, 1);
-    device.setRenderState(RenderState::ZEnable, 1);
-    device.setRenderState(RenderState::CullMode, stateValue(CullMode::CounterClockwise));
-    device.setRenderState(RenderState::Ambient, 0x006F6F6Fu);
-    device.setTextureStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
-    device.setTextureStageState(0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture));
-    device.setTextureStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
-    device.setTransform(TransformKind::View, lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1}));
-    device.setTransform(TransformKind::Projection, orthoLeftHanded(100, 100, 1, 1000));
-    Light light;
-    light.type = LightType::Directional;
-    light.diffuse = {1, 1, 1, 1};
-    light.direction = normalize({-1, -1, -1});
-    light.range = 1000;
-    device.setLight(0, light);
-    device.lightEnable(0, true);
-}
-
-TEST(GameVideoBackground, TheVideoShowsOnFourCopiesThatFillTheField)
-{
-    Service<ImageCodec>::install(std::make_unique<real::StbImageCodec>());
-    Service<MeshCodec>::install(std::make_unique<real::AssimpMeshCodec>());
     Service<window::WindowSystem>::install(std::make_unique<fake::FakeWindowSystem>());
     real::registerVideoFilters();
     {
-        testsupport::GlTestContext context;
-        ASSERT_TRUE(context.ok()) << context.error();
-        testsupport::GlTestDevice device{context};
-        ASSERT_TRUE(device.ready());
-        setBackgroundState(device);
-        device.clear(0, 0xFF000000u, 1.0f, 0);
-
-        Mesh background(&device, MEDIA + "Model/bg1.x");
+        Mesh background(&device, testsupport::MEDIA + "Model/bg1.x");
         ASSERT_NE(background.firstTexture(), nullptr);
         VideoTexture video;
         const std::string path = std::string(VALMORET_BINARY_DIR) + "/Media/video2.wmv";
@@ -95,8 +59,6 @@ TEST(GameVideoBackground, TheVideoShowsOnFourCopiesThatFillTheField)
         video.cleanup();
     }
     Service<window::WindowSystem>::uninstall();
-    Service<MeshCodec>::uninstall();
-    Service<ImageCodec>::uninstall();
 }
 
 } // namespace
