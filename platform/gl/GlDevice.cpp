@@ -166,14 +166,16 @@ void GlDevice::unbindTextures()
 
 CooperativeLevel GlDevice::testCooperativeLevel()
 {
-    // A GL context is not lost when the display changes hands.
-    return CooperativeLevel::Ok;
+    // A GL context is not lost when the display changes hands; only a failed reset
+    // leaves the device waiting for another one.
+    return resetFailed ? CooperativeLevel::NotReset : CooperativeLevel::Ok;
 }
 
 bool GlDevice::reset(const PresentParameters& parameters)
 {
     SDL_GL_MakeCurrent(window, context);
-    return applyParameters(parameters);
+    resetFailed = !applyParameters(parameters);
+    return !resetFailed;
 }
 
 bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
@@ -263,7 +265,7 @@ void GlDevice::waitForVerticalBlank()
 
 bool GlDevice::present()
 {
-    if (framebuffer == 0) {
+    if (framebuffer == 0 || resetFailed) {
         return false;
     }
     showBackBuffer();

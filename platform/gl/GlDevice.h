@@ -79,6 +79,7 @@ private:
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool sceneOpen = false;
+    bool resetFailed = false; // lost until a reset succeeds
     std::chrono::steady_clock::time_point lastPresent;
 };
 

@@ -133,6 +133,28 @@ TEST_F(RealShellTest, ClearingTouchesOnlyTheViewport)
     }
 }
 
+TEST_F(RealShellTest, AFailedResetLeavesTheDeviceWaitingForTheNextFrameToResetIt)
+{
+    Shell shell;
+    auto& gl = device(shell);
+    ASSERT_EQ(gl.testCooperativeLevel(), platform::gfx::CooperativeLevel::Ok);
+    platform::gfx::PresentParameters tooWide;
+    tooWide.backBufferWidth = 1u << 20; // beyond any GL renderbuffer
+    tooWide.backBufferHeight = 480;
+    tooWide.deviceWindow = shell.window;
+    tooWide.enableAutoDepthStencil = true;
+    tooWide.presentationInterval = platform::gfx::PresentInterval::One;
+    ASSERT_FALSE(gl.reset(tooWide));
+    EXPECT_EQ(gl.testCooperativeLevel(), platform::gfx::CooperativeLevel::NotReset);
+    EXPECT_FALSE(gl.present());
+    // The loop's next frame resets with the size Graphics asks for.
+    shell.renderFrame();
+    EXPECT_EQ(gl.testCooperativeLevel(), platform::gfx::CooperativeLevel::Ok);
+    EXPECT_EQ(shell.graphics->width(), 640);
+    EXPECT_EQ(shell.graphics->height(), 480);
+    EXPECT_TRUE(gl.present());
+}
+
 TEST_F(RealShellTest, KeysReachPadZero)
 {
     Shell shell;
