@@ -174,6 +174,34 @@ TEST_F(GraphicsTest, TheWhiteLightIsDirectionalAlongTheNormalisedVector)
     EXPECT_EQ(device.state().renderState(RenderState::Lighting), 1u);
 }
 
+TEST_F(GraphicsTest, SetLightFillsOnlyTypeDiffusePositionDirectionAndRange)
+{
+    Graphics graphics(window);
+    auto& device = *fakeGraphics().device();
+    graphics.setLight(3, LightType::Spot, 1, 2, 3, 0, 0, 5, 0.1f, 0.2f, 0.3f, 0.4f, 250);
+    const LightSlot& slot = device.state().lights[3];
+    EXPECT_TRUE(slot.enabled);
+    EXPECT_FALSE(device.state().lights[0].enabled);
+    const Light& l = slot.light;
+    EXPECT_EQ(l.type, LightType::Spot);
+    EXPECT_EQ(l.position.x, 1.0f);
+    EXPECT_EQ(l.position.y, 2.0f);
+    EXPECT_EQ(l.position.z, 3.0f);
+    EXPECT_EQ(l.direction.x, 0.0f);
+    EXPECT_EQ(l.direction.y, 0.0f);
+    EXPECT_FLOAT_EQ(l.direction.z, 1.0f);
+    EXPECT_EQ(l.diffuse.r, 0.1f);
+    EXPECT_EQ(l.diffuse.g, 0.2f);
+    EXPECT_EQ(l.diffuse.b, 0.3f);
+    EXPECT_EQ(l.diffuse.a, 0.4f);
+    EXPECT_EQ(l.range, 250.0f);
+    for (const float zero : {l.specular.r, l.specular.a, l.ambient.r, l.ambient.a, l.falloff, l.attenuation0,
+                             l.attenuation1, l.attenuation2, l.theta, l.phi}) {
+        EXPECT_EQ(zero, 0.0f);
+    }
+    EXPECT_EQ(device.state().renderState(RenderState::Lighting), 1u);
+}
+
 TEST_F(GraphicsTest, BlendModeIsAdditiveOrOrdinary)
 {
     Graphics graphics(window);
@@ -221,6 +249,11 @@ TEST_F(GraphicsTest, LoadEffectReportsMissingAndBrokenFiles)
         {broken, false, "Shader Compile Error"},
     };
     for (const Case& c : cases) {
+        // Take the quit message an earlier case posted, so that each case shows its own.
+        platform::window::Message pending;
+        while (fakeWindows().peekMessage(pending)) {
+        }
+        ASSERT_FALSE(fakeWindows().quitPosted());
         const std::size_t boxes = fakeWindows().messageBoxes().size();
         EXPECT_EQ(graphics.loadEffect(c.path) != nullptr, c.loads) << c.path;
         if (c.loads) {
