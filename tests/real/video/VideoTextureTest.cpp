@@ -213,18 +213,26 @@ TEST_F(VideoTextureTest, EventsReportCompletionAndPollingRewinds)
 
 TEST_F(VideoTextureTest, GetTextureAddsAReferenceEachTime)
 {
-    VideoTexture video;
-    ASSERT_EQ(video.open(&device, utf16(testsupport::testVideo("avi_silent.avi")), false), S_OK);
-    gfx::Texture* first = nullptr;
-    gfx::Texture* second = nullptr;
-    const std::uint32_t before = device.made.back().texture->refCount();
-    video.getTexture(first);
-    video.getTexture(second);
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(first, device.made.back().texture.get());
-    EXPECT_EQ(device.made.back().texture->refCount(), before + 2);
-    first->release();
-    second->release();
+    {
+        VideoTexture video;
+        ASSERT_EQ(video.open(&device, utf16(testsupport::testVideo("avi_silent.avi")), false), S_OK);
+        gfx::Texture* first = nullptr;
+        gfx::Texture* second = nullptr;
+        // The test device's record, the renderer and the video texture.
+        EXPECT_EQ(device.made.back().texture->refCount(), 3u);
+        video.getTexture(first);
+        video.getTexture(second);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(first, device.made.back().texture.get());
+        EXPECT_EQ(device.made.back().texture->refCount(), 5u);
+        first->release();
+        second->release();
+        // The texture outlives the graph for whoever still holds it.
+        video.cleanup();
+        EXPECT_EQ(device.made.back().texture->refCount(), 2u);
+    }
+    // Deleting the video texture lets go of the last reference it held.
+    EXPECT_EQ(device.made.back().texture->refCount(), 1u);
 }
 
 TEST_F(VideoTextureTest, FourSoundPaths)
