@@ -1,11 +1,15 @@
 // A graphics device for the video tests that only makes textures (plain-memory fake
 // textures), can be told to make them in another format, without a readable level or
-// to fail, and keeps each one it made for inspection. Every other call does nothing.
+// to fail, and keeps each one it made for inspection; it can note which threads call
+// the textures it hands out, and on which thread it makes them. Every other call does nothing.
 #pragma once
 
 #include "platform/fake/FakeGraphics.h"
 #include "platform/gfx/Device.h"
 
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -19,6 +23,17 @@ public:
     // When set, textures are made whose level description cannot be read (recorded
     // with a null texture).
     bool levelQueryFails = false;
+
+    // The threads that made textures and that called the textures handed out (these
+    // only while recordTextureThreads is set); any thread may add to it.
+    struct ThreadLog {
+        std::mutex lock;
+        std::vector<std::thread::id> threads;
+        void note();
+        std::vector<std::thread::id> all();
+    };
+    bool recordTextureThreads = false;
+    std::shared_ptr<ThreadLog> textureThreads = std::make_shared<ThreadLog>();
 
     struct Made {
         std::uint32_t width, height, levels, usage;

@@ -235,6 +235,28 @@ TEST_F(VideoTextureTest, GetTextureAddsAReferenceEachTime)
     EXPECT_EQ(device.made.back().texture->refCount(), 1u);
 }
 
+TEST_F(VideoTextureTest, OnlyTheGameThreadMakesAndTouchesTheTexture)
+{
+    device.recordTextureThreads = true;
+    VideoTexture video;
+    ASSERT_EQ(video.open(&device, utf16(testsupport::testVideo("avi_silent.avi")), false), S_OK);
+    ASSERT_TRUE(eventually([&] {
+        video.uploadFrame();
+        return textureHasPicture();
+    }));
+    // More frames come on the streaming thread while the game thread uploads some.
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        video.uploadFrame();
+    }
+    video.stop();
+    // Made, described, then locked and unlocked at least once.
+    const std::vector<std::thread::id> threads = device.textureThreads->all();
+    ASSERT_GE(threads.size(), 4u);
+    for (const std::thread::id& thread : threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
 TEST_F(VideoTextureTest, FourSoundPaths)
 {
     struct Case {
