@@ -40,7 +40,9 @@ public:
             mix[i * 2 + 1] += ring[(read + 1) % ring.size()] * right;
             read += 2;
         }
-        readIndex.store(read, std::memory_order_release);
+        // A clear() from another thread meanwhile wins: its index is never behind ours.
+        size_t expected = read - count * 2;
+        readIndex.compare_exchange_strong(expected, read, std::memory_order_acq_rel);
         return count;
     }
 
@@ -62,7 +64,8 @@ public:
     }
 
     // Only while nothing writes (stopped or flushing): the mixer may still read, so
-    // the read index catches up rather than the write index going back.
+    // the read index catches up rather than the write index going back, and a mix
+    // that was under way does not put it back.
     void clear() { readIndex.store(writeIndex.load(std::memory_order_acquire), std::memory_order_release); }
 
     std::atomic<bool> playing{false};
@@ -241,7 +244,8 @@ HResult VideoSoundRenderer::receive(MediaSample* sample)
         }
         stateChanged.wait_for(guard, std::chrono::milliseconds(5));
     }
-    guard.unlock();
+    // Still under the lock, so that a stop or flush clearing the queue comes after
+    // this write, never before it (the ring itself never waits).
     stream->write(reinterpret_cast<const float*>(sample->pointer()), sample->size() / sizeof(float));
     return S_OK;
 }
