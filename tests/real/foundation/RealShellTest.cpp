@@ -371,8 +371,10 @@ public:
         return false;
     }
 
-    // Under load the window can still be settling when the first key is sent (the X
-    // server then refuses the event), so a refused press is tried again for a while.
+    // Sends a key's press and release; true once the key reached the game. A key
+    // that ends the game fails on its release (the window is gone by then), so a
+    // failure after which the game ends counts as delivered; another one is tried
+    // again for a while.
     bool press(const std::string& key)
     {
         const std::string command = "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
@@ -380,8 +382,10 @@ public:
             if (std::system(command.c_str()) == 0) {
                 return true;
             }
-            poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (poll()) {
+                return true;
+            }
         }
         return false;
     }
