@@ -159,28 +159,13 @@ LResult FakeWindowSystem::sendMessage(WindowHandle handle, MessageKind kind, WPa
     return w->procedure(handle, kind, wParam, lParam);
 }
 
-bool FakeWindowSystem::takeMessage(Message& message)
-{
-    if (!queue.empty()) {
-        message = queue.front();
-        queue.pop_front();
-        return true;
-    }
-    if (quitPending) {
-        quitPending = false;
-        message = Message{WindowHandle::None, MessageKind::Quit, static_cast<WParam>(exitCode), 0};
-        return true;
-    }
-    return false;
-}
-
 bool FakeWindowSystem::getMessage(Message& message)
 {
-    if (!takeMessage(message)) {
+    if (!queue.take(message)) {
         if (onWait) {
             onWait();
         }
-        if (!takeMessage(message)) {
+        if (!queue.take(message)) {
             ++starvedWaits;
             message = Message{WindowHandle::None, MessageKind::Quit, 0, 0};
         }
@@ -190,7 +175,7 @@ bool FakeWindowSystem::getMessage(Message& message)
 
 bool FakeWindowSystem::peekMessage(Message& message)
 {
-    if (takeMessage(message)) {
+    if (queue.take(message)) {
         return true;
     }
     if (onIdle) {
@@ -206,8 +191,7 @@ LResult FakeWindowSystem::dispatchMessage(const Message& message)
 
 void FakeWindowSystem::postQuitMessage(int code)
 {
-    quitPending = true;
-    exitCode = code;
+    queue.postQuit(code);
 }
 
 MessageBoxResult FakeWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

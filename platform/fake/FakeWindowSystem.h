@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/window/IconFile.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -79,7 +79,7 @@ public:
     // --- scripting ---
 
     // Adds a message to the end of the queue.
-    void post(const window::Message& message) { queue.push_back(message); }
+    void post(const window::Message& message) { queue.post(message); }
     void postKey(window::WindowHandle window, std::uint8_t key, std::uint32_t modifiers = 0);
     // Makes a window the foreground one (None: another program's window is in front)
     // and tells it, as the real system does when focus moves: Activate, then the
@@ -108,8 +108,8 @@ public:
     const window::IconLibrary& icons() const { return iconLibrary; }
     window::IconHandle programIcon() const { return builtIn; }
     int cursorCount() const { return cursorDisplay; }
-    bool quitPosted() const { return quitPending; }
-    int quitCode() const { return exitCode; }
+    bool quitPosted() const { return queue.quitPosted(); }
+    int quitCode() const { return queue.quitCode(); }
     bool screenSaverInhibited() const { return inhibited; }
     int starvedWaits = 0;
     // Every message handed to a procedure, in order (sent or dispatched).
@@ -117,12 +117,11 @@ public:
 
 private:
     FakeWindow* find(window::WindowHandle window);
-    bool takeMessage(window::Message& message);
     window::Rect frameOf(std::uint32_t style, bool hasMenu) const;
 
     std::map<std::string, window::WindowClass> classes;
     std::map<window::WindowHandle, FakeWindow> windows;
-    std::deque<window::Message> queue;
+    window::MessageQueue queue;
     std::deque<window::MessageBoxResult> answers;
     std::vector<ShownMessageBox> shownBoxes;
     window::MenuModel menus;
@@ -132,8 +131,6 @@ private:
     window::Point cursor;
     std::uintptr_t nextHandle = 1;
     int cursorDisplay = 0;
-    bool quitPending = false;
-    int exitCode = 0;
     bool inhibited = false;
     bool screenSaverAllowed = false;
 };

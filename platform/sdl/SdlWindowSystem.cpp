@@ -253,7 +253,7 @@ LResult SdlWindowSystem::sendMessage(WindowHandle handle, MessageKind kind, WPar
 void SdlWindowSystem::post(WindowHandle handle, MessageKind kind, WParam wParam, LParam lParam)
 {
     if (handle != WindowHandle::None) {
-        queue.push_back(Message{handle, kind, wParam, lParam});
+        queue.post(Message{handle, kind, wParam, lParam});
     }
 }
 
@@ -363,24 +363,9 @@ void SdlWindowSystem::pumpEvents(bool wait)
     }
 }
 
-bool SdlWindowSystem::takeMessage(Message& message)
-{
-    if (!queue.empty()) {
-        message = queue.front();
-        queue.pop_front();
-        return true;
-    }
-    if (quitPending) {
-        quitPending = false;
-        message = Message{WindowHandle::None, MessageKind::Quit, static_cast<WParam>(exitCode), 0};
-        return true;
-    }
-    return false;
-}
-
 bool SdlWindowSystem::getMessage(Message& message)
 {
-    while (!takeMessage(message)) {
+    while (!queue.take(message)) {
         if (!video) {
             message = Message{WindowHandle::None, MessageKind::Quit, 0, 0};
             break;
@@ -395,7 +380,7 @@ bool SdlWindowSystem::peekMessage(Message& message)
     if (queue.empty() && video) {
         pumpEvents(false);
     }
-    return takeMessage(message);
+    return queue.take(message);
 }
 
 LResult SdlWindowSystem::dispatchMessage(const Message& message)
@@ -405,8 +390,7 @@ LResult SdlWindowSystem::dispatchMessage(const Message& message)
 
 void SdlWindowSystem::postQuitMessage(int code)
 {
-    quitPending = true;
-    exitCode = code;
+    queue.postQuit(code);
 }
 
 MessageBoxResult SdlWindowSystem::messageBox(WindowHandle owner, const std::string& text, const std::string& caption,

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "platform/window/IconFile.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/WindowSystem.h"
 
-#include <deque>
 #include <map>
 #include <string>
 
@@ -81,21 +81,18 @@ private:
     void translate(const SDL_Event& event);
     void translateWindowEvent(const SDL_Event& event, window::WindowHandle window);
     void setForeground(window::WindowHandle window);
-    bool takeMessage(window::Message& message);
     void post(window::WindowHandle window, window::MessageKind kind, window::WParam wParam, window::LParam lParam);
     void applyIcon(SDL_Window* sdl, window::IconHandle icon);
 
     bool video = false;
     std::map<std::string, window::WindowClass> classes;
     std::map<window::WindowHandle, Window> windows;
-    std::deque<window::Message> queue;
+    window::MessageQueue queue;
     window::MenuModel menus;
     window::IconLibrary icons;
     window::WindowHandle foreground = window::WindowHandle::None;
     std::uintptr_t nextHandle = 1;
     int cursorDisplay = 0;
-    bool quitPending = false;
-    int exitCode = 0;
     bool screenSaverAllowed = false;
 };
 
