@@ -166,12 +166,12 @@ TEST_F(InputTest, AxesGetTheRangeMinus1000To1000)
     }
 }
 
-TEST_F(InputTest, WithoutAKeyboardPadZeroFollowsTheFirstController)
+TEST_F(InputTest, WithoutAKeyboardTheSetUpStopsBeforeTheControllers)
 {
     fakeInput().setKeyboardPresent(false);
     fakeInput().attachController("pad");
     Input input(WINDOW);
-    // A missing keyboard stops the set-up: no controller is kept either.
+    // A missing keyboard stops the set-up: no controller is kept, so pad 0 stays released.
     fakeInput().setStick(0, 0, -1000);
     input.poll();
     EXPECT_FALSE(input.padState(0).up);
@@ -180,33 +180,22 @@ TEST_F(InputTest, WithoutAKeyboardPadZeroFollowsTheFirstController)
 
 TEST_F(InputTest, EachFailedSetUpStepReleasesWhatCameBefore)
 {
-    struct Case {
-        InputStep step;
-        bool keyboardWorks;
-        bool controllerWorks;
-    };
-    const Case cases[] = {
-        {InputStep::OpenDriver, false, false},
-        {InputStep::CreateKeyboard, false, false},
-        {InputStep::KeyboardFormat, false, false},
-        {InputStep::KeyboardCooperativeLevel, false, false},
-        {InputStep::EnumControllers, false, false},
-        {InputStep::ControllerFormat, false, false},
-        {InputStep::ControllerCooperativeLevel, false, false},
-        {InputStep::ControllerObjects, false, false},
-    };
-    for (const Case& c : cases) {
+    // Whichever step fails, nothing is left to read: neither the keyboard nor the controller.
+    for (const InputStep step :
+         {InputStep::OpenDriver, InputStep::CreateKeyboard, InputStep::KeyboardFormat,
+          InputStep::KeyboardCooperativeLevel, InputStep::EnumControllers, InputStep::ControllerFormat,
+          InputStep::ControllerCooperativeLevel, InputStep::ControllerObjects}) {
         platform::fake::uninstallFakeBackend();
         platform::fake::installFakeBackend();
         fakeInput().attachController("pad");
-        fakeInput().failStep(c.step);
+        fakeInput().failStep(step);
         Input input(WINDOW);
-        EXPECT_EQ(fakeInput().liveDevices, 0) << static_cast<int>(c.step);
+        EXPECT_EQ(fakeInput().liveDevices, 0) << static_cast<int>(step);
         fakeInput().pressKey(key::Z);
         fakeInput().setButton(0, 2, true);
         input.poll();
-        EXPECT_EQ(input.padState(0).buttons[0], c.keyboardWorks);
-        EXPECT_EQ(input.padState(0).buttons[2], c.controllerWorks);
+        EXPECT_FALSE(input.padState(0).buttons[0]) << static_cast<int>(step);
+        EXPECT_FALSE(input.padState(0).buttons[2]) << static_cast<int>(step);
     }
 }
 
