@@ -10,21 +10,14 @@ namespace platform::real {
 
 namespace {
 
-std::string shaderLog(GLuint shader)
+// A shader's or program's info log, read with that object's two query functions.
+template <typename GetParameter, typename GetLog>
+std::string infoLog(GLuint object, GetParameter getParameter, GetLog getLog)
 {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, text.data());
-    return text.data();
-}
-
-std::string programLog(GLuint program)
-{
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, text.data());
+    getLog(object, length, nullptr, text.data());
     return text.data();
 }
 
@@ -37,7 +30,7 @@ GlShaderName compile(GLenum kind, const std::string& source, const char* label, 
     GLint ok = GL_FALSE;
     glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        errors += std::string(label) + ": " + shaderLog(shader.get());
+        errors += std::string(label) + ": " + infoLog(shader.get(), glGetShaderiv, glGetShaderInfoLog);
         shader.reset();
     }
     return shader;
@@ -65,7 +58,7 @@ std::unique_ptr<GlEffect> GlEffect::build(const std::string& text, std::string& 
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        errors = "link: " + programLog(program);
+        errors = "link: " + infoLog(program, glGetProgramiv, glGetProgramInfoLog);
         return nullptr;
     }
     return effect;

@@ -57,6 +57,16 @@ protected:
         }
     }
 
+    // Handles messages (for up to a second) until the window is in front; the one in front then.
+    static WindowHandle waitForForeground(WindowHandle wanted)
+    {
+        for (int i = 0; i < 50 && sdlWindows().getForegroundWindow() != wanted; ++i) {
+            pumpMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return sdlWindows().getForegroundWindow();
+    }
+
     static int run(const std::string& command) { return std::system(command.c_str()); }
 
     // The screen's pixel at (x, y) as 0xRRGGBB, grabbed from the X server.
@@ -185,21 +195,13 @@ TEST_F(RealShellTest, WithoutTheFocusTheKeyboardCannotBeAcquired)
     SDL_Window* other = SDL_CreateWindow("other", 700, 0, 100, 100, SDL_WINDOW_SHOWN);
     ASSERT_NE(other, nullptr);
     SDL_SetWindowInputFocus(other);
-    for (int i = 0; i < 50 && sdlWindows().getForegroundWindow() == shell.window; ++i) {
-        pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(sdlWindows().getForegroundWindow(), WindowHandle::None);
+    EXPECT_EQ(waitForForeground(WindowHandle::None), WindowHandle::None);
     shell.input->poll();
     EXPECT_FALSE(shell.input->padState(0).up);
     run("xdotool keyup Up");
     // Back in front, keys read again.
     SDL_SetWindowInputFocus(sdlWindows().sdlWindow(shell.window));
-    for (int i = 0; i < 50 && sdlWindows().getForegroundWindow() != shell.window; ++i) {
-        pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(sdlWindows().getForegroundWindow(), shell.window);
+    EXPECT_EQ(waitForForeground(shell.window), shell.window);
     ASSERT_EQ(run("xdotool keydown Down"), 0);
     pumpMessages();
     shell.input->poll();
@@ -321,6 +323,7 @@ TEST_F(RealShellTest, EffectsCompileWithGl)
                       "[fragment]\n#version 330 core\nvoid main() { undefined_thing = 1; }\n";
     EXPECT_EQ(shell.graphics->device()->createEffect(bad, errors), nullptr);
     EXPECT_NE(errors.find("[fragment]"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("undefined_thing"), std::string::npos) << errors; // the compiler's own log
 }
 
 // The game program on a display of its own (without this process's windows),
