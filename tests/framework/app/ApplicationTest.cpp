@@ -116,18 +116,25 @@ TEST_F(ApplicationTest, FramesOwedAreSpentByTheCatchUpSetting)
 TEST_F(ApplicationTest, AtTheDisplayRateEveryPassDrawsAndUpdatesOnlyWholeFrames)
 {
     struct Case {
+        double framesPerSecond;
+        bool catchUp;
         std::uint32_t refreshRate;
         int passes;
         int updates;
         int renders;
     };
-    // 0.3 frames owed per pass, catch-up on.
+    // 0.3 frames owed per pass (at 60 updates a second).
     const Case cases[] = {
-        {60, 1, 0, 1},
-        {60, 3, 0, 3},
-        {60, 4, 1, 4},
-        {75, 3, 0, 0},
-        {75, 4, 1, 1},
+        {60.0, true, 60, 1, 0, 1},
+        {60.0, true, 60, 3, 0, 3},
+        {60.0, true, 60, 4, 1, 4},
+        {60.0, true, 75, 3, 0, 0},
+        {60.0, true, 75, 4, 1, 1},
+        // Without catch-up every pass at the display rate updates once.
+        {60.0, false, 60, 3, 3, 3},
+        // The rate compared is the exact one: 60.5 updates a second is not 60 Hz.
+        {60.5, true, 60, 3, 0, 0},
+        {60.5, true, 60, 4, 1, 1},
     };
     for (const Case& c : cases) {
         platform::fake::uninstallFakeBackend();
@@ -135,12 +142,15 @@ TEST_F(ApplicationTest, AtTheDisplayRateEveryPassDrawsAndUpdatesOnlyWholeFrames)
         fakeGraphics().setDesktopRefreshRate(c.refreshRate);
         TestApplication app;
         ASSERT_EQ(app.graphics->refreshRate(), static_cast<int>(c.refreshRate));
-        app.catchUp = true;
+        app.framesPerSecond = c.framesPerSecond;
+        app.catchUp = c.catchUp;
         fakeClock().setStepPerRead(0.3 / 60.0);
         quitAfterIdlePasses(c.passes);
         app.run();
-        EXPECT_EQ(app.updates, c.updates) << c.refreshRate << " " << c.passes;
-        EXPECT_EQ(app.renders, c.renders) << c.refreshRate << " " << c.passes;
+        EXPECT_EQ(app.updates, c.updates) << c.framesPerSecond << " " << c.catchUp << " " << c.refreshRate << " "
+                                          << c.passes;
+        EXPECT_EQ(app.renders, c.renders) << c.framesPerSecond << " " << c.catchUp << " " << c.refreshRate << " "
+                                          << c.passes;
     }
 }
 
@@ -430,6 +440,21 @@ TEST_F(ApplicationTest, TheScreenSaverIsRefusedWhileTheLoopRuns)
     EXPECT_EQ(app.msgProc(MessageKind::SysCommand, syscommand::MONITOR_POWER, 0), 0);
 }
 
+TEST_F(ApplicationTest, TheKeyboardMenuCommandShowsTheGdiSurfaceBeforeTheMenuBarDraws)
+{
+    TestApplication app;
+    // Construction presented once: the surface the menu bar is drawn on is behind.
+    const auto presents = device().presentCount();
+    app.msgProc(MessageKind::SysCommand, syscommand::KEY_MENU, 0);
+    EXPECT_EQ(device().presentCount(), presents + 1);
+    EXPECT_EQ(fakeWindows().window(app.window)->menuBarDraws, 1);
+    // Now it is in front: the menu bar is drawn without another present.
+    app.msgProc(MessageKind::SysCommand, syscommand::KEY_MENU, 0);
+    EXPECT_EQ(device().presentCount(), presents + 1);
+    EXPECT_EQ(fakeWindows().window(app.window)->menuBarDraws, 2);
+    EXPECT_EQ(app.renders, 0);
+}
+
 TEST_F(ApplicationTest, RoutingFindsTheApplicationOfAWindow)
 {
     TestApplication app;
@@ -446,6 +471,8 @@ TEST_F(ApplicationTest, TheQuitMessageEndsTheLoopWithTheWindowStillThere)
     app.catchUp = false;
     fakeClock().setStepPerRead(1.0 / 60.0);
     app.run();
+    EXPECT_EQ(app.restores, 1); // once as the loop starts
+    EXPECT_EQ(fakeWindows().window(app.window)->procedure, &defaultWindowProc);
     EXPECT_TRUE(fakeWindows().window(app.window)->alive);
     // The class cannot be unregistered while its window lives.
     EXPECT_NE(fakeWindows().windowClass("Valmoret"), nullptr);
