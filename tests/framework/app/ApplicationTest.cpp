@@ -504,15 +504,44 @@ TEST_F(ApplicationTest, MenuOperationsBuildTheMenuBar)
 
 TEST_F(ApplicationTest, InFullScreenTheMenuBarHoldsTheLoopWhileTheCursorIsOnIt)
 {
+    struct Case {
+        bool fullscreen;
+        int cursorY;
+        bool menuShown;
+        int menuBarDraws;
+    };
+    const Case cases[] = {
+        {true, 5, true, 1}, // drawn only when it appeared
+        {true, platform::fake::FakeWindowSystem::MENU_HEIGHT, false, 0},
+        {false, 5, false, 0}, // in a window the menu bar never holds the loop
+    };
+    for (const Case& c : cases) {
+        platform::fake::uninstallFakeBackend();
+        platform::fake::installFakeBackend();
+        TestApplication app(true);
+        if (c.fullscreen) {
+            app.toggleFullscreen();
+        }
+        fakeWindows().setCursorPos(Point{100, c.cursorY});
+        fakeClock().setStepPerRead(5.0 / 60.0);
+        quitAfterIdlePasses(3);
+        app.run();
+        EXPECT_EQ(app.menuShown, c.menuShown) << c.fullscreen << " " << c.cursorY;
+        EXPECT_EQ(app.updates > 0, !c.menuShown) << c.fullscreen << " " << c.cursorY;
+        EXPECT_EQ(fakeWindows().window(app.window)->menuBarDraws, c.menuBarDraws) << c.fullscreen << " " << c.cursorY;
+    }
+}
+
+TEST_F(ApplicationTest, BackInAWindowTheMenuBarIsOutsideThe640x480ClientArea)
+{
     TestApplication app(true);
     app.toggleFullscreen();
-    fakeWindows().setCursorPos(Point{100, 5});
-    fakeClock().setStepPerRead(5.0 / 60.0);
-    quitAfterIdlePasses(3);
-    app.run();
-    EXPECT_TRUE(app.menuShown);
-    EXPECT_EQ(app.updates, 0);
-    EXPECT_EQ(fakeWindows().window(app.window)->menuBarDraws, 1); // only when it appeared
+    app.toggleFullscreen();
+    ASSERT_FALSE(app.graphics->isFullscreen());
+    Rect client;
+    ASSERT_TRUE(fakeWindows().getClientRect(app.window, client));
+    EXPECT_EQ(client.width(), 640);
+    EXPECT_EQ(client.height(), 480);
 }
 
 TEST_F(ApplicationTest, WithoutGraphicsTheProgramEndsWithCode1AfterTheBox)
