@@ -51,13 +51,18 @@ TEST_F(GraphicsTest, TheFirstAttemptThatSucceedsMakesTheDevice)
         const auto& attempts = fakeGraphics().creationAttempts();
         ASSERT_EQ(attempts.size() - before, c.attempts);
         EXPECT_EQ(graphics.device() != nullptr, c.device);
-        const auto& first = attempts[before];
-        EXPECT_EQ(first.type, DeviceType::Hardware);
-        EXPECT_EQ(first.processing, VertexProcessing::Mixed);
-        EXPECT_EQ(first.focusWindow, window);
-        if (c.attempts == 4) {
-            EXPECT_EQ(attempts.back().type, DeviceType::Reference);
-            EXPECT_EQ(attempts.back().processing, VertexProcessing::Software);
+        // Accelerated with mixed, hardware, then software vertex processing; last the reference device.
+        const std::pair<DeviceType, VertexProcessing> order[] = {
+            {DeviceType::Hardware, VertexProcessing::Mixed},
+            {DeviceType::Hardware, VertexProcessing::Hardware},
+            {DeviceType::Hardware, VertexProcessing::Software},
+            {DeviceType::Reference, VertexProcessing::Software},
+        };
+        for (std::size_t i = 0; i < c.attempts; ++i) {
+            const auto& attempt = attempts[before + i];
+            EXPECT_EQ(attempt.type, order[i].first) << i;
+            EXPECT_EQ(attempt.processing, order[i].second) << i;
+            EXPECT_EQ(attempt.focusWindow, window) << i;
         }
         EXPECT_EQ(attempts.back().succeeded, c.device);
     }
