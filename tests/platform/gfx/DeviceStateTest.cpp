@@ -27,6 +27,8 @@ TEST(DeviceState, DefaultsAreThoseOfAFreshDevice)
         {RenderState::DestBlend, stateValue(Blend::Zero)},
         {RenderState::AlphaTestEnable, 0},
         {RenderState::AlphaFunc, stateValue(CompareFunc::Always)},
+        {RenderState::AlphaRef, 0},
+        {RenderState::DitherEnable, 0},
         {RenderState::Lighting, 1},
         {RenderState::Ambient, 0},
         {RenderState::SpecularEnable, 0},
@@ -35,9 +37,25 @@ TEST(DeviceState, DefaultsAreThoseOfAFreshDevice)
     for (const Case& c : cases) {
         EXPECT_EQ(s.renderState(c.state), c.value) << static_cast<int>(c.state);
     }
-    EXPECT_EQ(s.stageState(0, TextureStageState::ColorOp), stateValue(TextureOp::Modulate));
-    EXPECT_EQ(s.stageState(0, TextureStageState::AlphaOp), stateValue(TextureOp::SelectArg1));
-    EXPECT_EQ(s.stageState(1, TextureStageState::ColorOp), stateValue(TextureOp::Disable));
+    struct StageCase {
+        std::uint32_t stage;
+        TextureStageState state;
+        std::uint32_t value;
+    };
+    const StageCase stageCases[] = {
+        {0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate)},
+        {0, TextureStageState::ColorArg1, stateValue(TextureArg::Texture)},
+        {0, TextureStageState::ColorArg2, stateValue(TextureArg::Current)},
+        {0, TextureStageState::AlphaOp, stateValue(TextureOp::SelectArg1)},
+        {0, TextureStageState::AlphaArg1, stateValue(TextureArg::Texture)},
+        {0, TextureStageState::AlphaArg2, stateValue(TextureArg::Current)},
+        {1, TextureStageState::ColorOp, stateValue(TextureOp::Disable)},
+        {1, TextureStageState::AlphaOp, stateValue(TextureOp::Disable)},
+    };
+    for (const StageCase& c : stageCases) {
+        EXPECT_EQ(s.stageState(c.stage, c.state), c.value) << c.stage << " " << static_cast<int>(c.state);
+    }
+    EXPECT_EQ(s.samplerState(0, SamplerState::MinFilter), stateValue(TextureFilter::Point));
     EXPECT_EQ(s.samplerState(0, SamplerState::MagFilter), stateValue(TextureFilter::Point));
     EXPECT_EQ(s.samplerState(0, SamplerState::MipFilter), stateValue(TextureFilter::None));
     EXPECT_EQ(s.viewport.width, 640u);
