@@ -60,8 +60,27 @@ bool anyEntryMatches(const std::string& folder, std::string_view namePattern)
 
 } // namespace
 
+namespace {
+
+// Set by tests that run the game as if it were installed elsewhere.
+std::string& programFileOverride()
+{
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+void overrideProgramFilePath(const std::string& path)
+{
+    programFileOverride() = path;
+}
+
 std::string programFilePath()
 {
+    if (!programFileOverride().empty()) {
+        return programFileOverride();
+    }
     std::string path(256, '\0');
     for (;;) {
         const ssize_t got = readlink("/proc/self/exe", path.data(), path.size());

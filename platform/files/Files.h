@@ -20,6 +20,10 @@ inline constexpr char SEPARATOR = '/';
 // Full path of the running program file; "" when it cannot be read.
 std::string programFilePath();
 
+// Test backends only: programFilePath answers this path from now on ("" undoes it),
+// so that a test can run the game from a data folder of its own.
+void overrideProgramFilePath(const std::string& path);
+
 // File search: true when at least one file or folder matches the pattern.
 // "*" and "?" in the last path component match as in a file search; folders
 // count; nothing is left open.
@@ -55,6 +59,11 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
 bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data);
 bool writeWholeFile(const std::string& path, std::string_view data);
 
+// Writes the bytes to a new file beside the old one and renames it over the old one:
+// the old file stays whole unless the new one was written completely. False when it
+// was not (the old file is then untouched).
+bool replaceWholeFile(const std::string& path, std::span<const std::uint8_t> data);
+
 // Text mode on reading: CR directly before LF is dropped, a 0x1A byte ends the
 // text as the file's end would; every other byte stays.
 std::string textFromDisk(std::string_view raw);
@@ -67,5 +76,8 @@ std::optional<std::string> readTextFile(const std::string& path);
 
 // The text written in text mode; false when the file cannot be created.
 bool writeTextFile(const std::string& path, std::string_view text);
+
+// The text replaced in text mode, as replaceWholeFile does.
+bool replaceTextFile(const std::string& path, std::string_view text);
 
 } // namespace platform::files

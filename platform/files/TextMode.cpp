@@ -52,4 +52,11 @@ bool writeTextFile(const std::string& path, std::string_view text)
     return writeWholeFile(path, textToDisk(text));
 }
 
+bool replaceTextFile(const std::string& path, std::string_view text)
+{
+    const std::string disk = textToDisk(text);
+    return replaceWholeFile(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(disk.data()),
+                                                                disk.size()));
+}
+
 } // namespace platform::files

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform::files {
 
@@ -71,12 +73,11 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path)
     return data;
 }
 
-bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data)
+namespace {
+
+// Writes every byte to the descriptor; false when the write stops short.
+bool writeAll(int fd, std::span<const std::uint8_t> data)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
@@ -84,12 +85,42 @@ bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data)
             continue;
         }
         if (put <= 0) {
-            break;
+            return false;
         }
         done += static_cast<std::size_t>(put);
     }
+    return true;
+}
+
+} // namespace
+
+bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, data);
     const bool closed = ::close(fd) == 0;
-    return closed && done == data.size();
+    return written && closed;
+}
+
+// The new bytes go to a temporary file beside the old one, reach the disk, and only
+// then take the old one's name, so a full disk or a crash leaves the old file whole.
+bool replaceWholeFile(const std::string& path, std::span<const std::uint8_t> data)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, data) && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool writeWholeFile(const std::string& path, std::string_view data)

@@ -1,0 +1,28 @@
+// Reading and writing the high score through key=value text lines.
+#include "gameplay/score/HighScoreFile.h"
+
+#include "framework/text/TextLines.h"
+#include "platform/files/Files.h"
+
+namespace highscore {
+
+void read(const std::string& path, DigitString& highScore)
+{
+    TextLines lines;
+    lines.loadFile(path);
+    const std::string value = lines.getValue("HighScore");
+    if (!value.empty()) {
+        highScore.setFromText(value);
+    }
+}
+
+// A failed write must never cost the score already saved, so the file is replaced
+// whole rather than truncated first.
+bool write(const std::string& path, const DigitString& highScore)
+{
+    TextLines lines;
+    lines.setValue("HighScore", highScore.text());
+    return platform::files::replaceTextFile(path, lines.toText());
+}
+
+} // namespace highscore

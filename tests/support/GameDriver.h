@@ -1,0 +1,71 @@
+// Runs a real Game on the fake backend, tick by tick, from a scratch copy of the
+// project's data folder (the real files linked in, its own "option.ini"), with the
+// models and pictures standing in as simple registered shapes.
+#pragma once
+
+#include "gameplay/game/Game.h"
+#include "platform/fake/FakeGraphics.h"
+#include "platform/fake/FakeInput.h"
+#include "platform/fake/FakeWindowSystem.h"
+#include "support/ScratchFolder.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace test {
+
+struct GameDriverOptions {
+    // Files under Media/ (e.g. "Sound/shot.wav") left out of the scratch copy.
+    std::set<std::string> missingFiles;
+    // Put the title menu up as the program's entry does.
+    bool startAtTitle = false;
+};
+
+class GameDriver {
+public:
+    explicit GameDriver(const GameDriverOptions& options = {});
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    Game& game() { return *gameInstance; }
+    // The scratch folder the game runs from: its Media/ holds the data.
+    ScratchFolder& folder() { return scratch; }
+    std::string mediaPath(const std::string& name) const { return scratch.file("Media/" + name); }
+
+    // Runs `count` ticks of Game::update.
+    void tick(int count = 1);
+    // Draws one frame inside a scene, as the main loop does.
+    void frame();
+    // Holds or releases a key (platform/input/KeyCodes.h) from the next tick on.
+    void press(std::uint8_t key);
+    void release(std::uint8_t key);
+    void releaseAll();
+    // Holds the key for one tick, then lets it go (and ticks once more released).
+    void tap(std::uint8_t key);
+
+    // Deletes the Game now (saving the high score), as the program's exit does.
+    void endGame();
+
+    platform::fake::FakeInputSystem& input();
+    platform::fake::FakeDevice& device();
+    platform::fake::FakeWindowSystem& windows();
+
+    // Every object of the pool, oldest first.
+    static int countObjects(ObjectPool* pool);
+
+    // The model every .x file of the data folder decodes to: one triangle, one material.
+    static void registerStandInModels(const std::string& modelFolder);
+    // The data folder's pictures as one-colour images of their real sizes.
+    static void registerStandInPictures(const std::string& mediaFolder);
+
+private:
+    void copyMedia(const GameDriverOptions& options);
+
+    ScratchFolder scratch;
+    bool running = false;
+};
+
+} // namespace test
