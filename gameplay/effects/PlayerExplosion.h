@@ -11,14 +11,14 @@ public:
     bool update() override;
     void draw() override;
 
-    // The life taken, the items dropped, then a respawning ship at (x, y) or the
+    // The life taken, the items dropped, then a respawning ship at the spot or the
     // game-over screen. The explosion runs it on its 51st update; a ship whose
     // explosion found no room runs it at once.
-    static void followLostLife(float x, float y, int optionCount);
+    static void followLostLife(float deathX, float deathY, int lostOptions);
 
     int ticks = 0;
     int optionCount = 0;
 
 private:
-    static void dropPowerItems(float x, float y, int count);
+    static void dropPowerItems(float centreX, float centreY, int count);
 };
