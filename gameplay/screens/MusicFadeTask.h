@@ -17,4 +17,9 @@ public:
     float volume = 0.0f;
     // Change of the volume per update.
     float step = 0.0f;
+
+private:
+    // What the last update sets: the steps summed in floats miss the end volume by a
+    // little, and at the music's decibel scale a little above 0 is still heard.
+    float lastVolume = 0.0f;
 };
