@@ -62,6 +62,9 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     platform::fake::installFakeBackend();
     input().setFocus(true);
     copyMedia(options);
+    if (!options.optionFile.empty()) {
+        scratch.write("Media/option.ini", options.optionFile);
+    }
     registerStandInModels(scratch.file("Media/Model"));
     registerStandInPictures(scratch.file("Media"));
     platform::files::overrideProgramFilePath(scratch.file("game"));

@@ -21,6 +21,8 @@ struct GameDriverOptions {
     std::set<std::string> missingFiles;
     // Put the title menu up as the program's entry does.
     bool startAtTitle = false;
+    // The bytes of Media/option.ini before the game starts; none when empty.
+    std::string optionFile;
 };
 
 class GameDriver {
