@@ -161,6 +161,7 @@ void Game::releaseEverything()
     for (auto* texture : {&titleTexture, &shipTexture, &bombTexture, &aTexture}) {
         texture->reset();
     }
+    platform::com::uninitialize();
 }
 
 std::unique_ptr<Mesh> Game::loadMesh(const std::string& name)
