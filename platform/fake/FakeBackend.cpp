@@ -4,6 +4,7 @@
 #include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeCodecs.h"
+#include "platform/fake/FakeFileDialog.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeInternet.h"
@@ -27,6 +28,7 @@ void installFakeBackend()
     Service<window::WindowSystem>::install(std::make_unique<FakeWindowSystem>());
     Service<clock::Clock>::install(std::make_unique<FakeClock>());
     Service<input::InputSystem>::install(std::make_unique<FakeInputSystem>());
+    Service<dialog::FileDialog>::install(std::make_unique<FakeFileDialog>());
 }
 
 void uninstallFakeBackend()
@@ -41,6 +43,7 @@ void uninstallFakeBackend()
     Service<window::WindowSystem>::uninstall();
     Service<clock::Clock>::uninstall();
     Service<input::InputSystem>::uninstall();
+    Service<dialog::FileDialog>::uninstall();
 }
 
 } // namespace platform::fake
