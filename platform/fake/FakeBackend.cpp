@@ -9,6 +9,7 @@
 #include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeInternet.h"
 #include "platform/fake/FakeSynthesizer.h"
+#include "platform/fake/FakeVideos.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/media/BufferedAudioSource.h"
 #include "platform/media/SoundFilters.h"
@@ -24,6 +25,9 @@ void installFakeBackend()
     Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
     Service<system::Internet>::install(std::make_unique<FakeInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FakeSynthesizerFactory>());
+    // Video files first, as on the real backend; the rest is sound.
+    media::FilterRegistry::instance().clear();
+    registerFakeVideos();
     media::registerSoundFilters(std::make_shared<media::WaveSourceFactory>());
     Service<window::WindowSystem>::install(std::make_unique<FakeWindowSystem>());
     Service<clock::Clock>::install(std::make_unique<FakeClock>());
