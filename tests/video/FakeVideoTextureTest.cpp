@@ -1,8 +1,7 @@
 // The video texture on the fake backend's scripted videos: open, run, the frames
 // reaching the texture, the position by the fake clock and by hand, the stop time
 // and the loop back to 0, stop and run, a swap to a second video, an earlier
-// stop position, and a file
-// that fails to open.
+// stop position, and a file that fails to open.
 #include "platform/fake/FakeBackend.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeVideos.h"
