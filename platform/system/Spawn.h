@@ -24,7 +24,8 @@ public:
 
     // Starts arguments[0] with exactly these arguments; its standard input reads
     // nothing, its standard output goes to a pipe when captured. False when the
-    // program cannot be started (not found, not executable) or one already runs.
+    // program cannot be started (not found, not executable) or this object has
+    // started a child before.
     bool start(const std::vector<std::string>& arguments, Output output);
     bool started() const { return child > 0; }
     pid_t id() const { return child; }
