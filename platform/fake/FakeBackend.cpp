@@ -4,10 +4,12 @@
 #include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeCodecs.h"
+#include "platform/fake/FakeFileDialog.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeInternet.h"
 #include "platform/fake/FakeSynthesizer.h"
+#include "platform/fake/FakeVideos.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/media/BufferedAudioSource.h"
 #include "platform/media/SoundFilters.h"
@@ -23,10 +25,14 @@ void installFakeBackend()
     Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
     Service<system::Internet>::install(std::make_unique<FakeInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FakeSynthesizerFactory>());
+    // Video files first, as on the real backend; the rest is sound.
+    media::FilterRegistry::instance().clear();
+    registerFakeVideos();
     media::registerSoundFilters(std::make_shared<media::WaveSourceFactory>());
     Service<window::WindowSystem>::install(std::make_unique<FakeWindowSystem>());
     Service<clock::Clock>::install(std::make_unique<FakeClock>());
     Service<input::InputSystem>::install(std::make_unique<FakeInputSystem>());
+    Service<dialog::FileDialog>::install(std::make_unique<FakeFileDialog>());
 }
 
 void uninstallFakeBackend()
@@ -41,6 +47,7 @@ void uninstallFakeBackend()
     Service<window::WindowSystem>::uninstall();
     Service<clock::Clock>::uninstall();
     Service<input::InputSystem>::uninstall();
+    Service<dialog::FileDialog>::uninstall();
 }
 
 } // namespace platform::fake

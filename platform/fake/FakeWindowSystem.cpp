@@ -220,6 +220,12 @@ int FakeWindowSystem::showCursor(bool show)
     return cursorDisplay;
 }
 
+std::uint64_t FakeWindowSystem::nativeWindowId(WindowHandle handle)
+{
+    const auto it = nativeIds.find(handle);
+    return it == nativeIds.end() || find(handle) == nullptr ? 0 : it->second;
+}
+
 bool FakeWindowSystem::getCursorPos(Point& point)
 {
     point = cursor;

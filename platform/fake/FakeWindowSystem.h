@@ -65,6 +65,7 @@ public:
                                         window::MessageBoxType type) override;
     int showCursor(bool show) override;
     window::WindowHandle getForegroundWindow() override { return foreground; }
+    std::uint64_t nativeWindowId(window::WindowHandle window) override;
     bool getCursorPos(window::Point& point) override;
     int getSystemMetric(window::SystemMetric metric) override;
     window::IconHandle loadIconFromFile(const std::string& path) override;
@@ -87,6 +88,8 @@ public:
     void activate(window::WindowHandle window);
     void setForegroundWindow(window::WindowHandle window) { foreground = window; }
     void setCursorPos(window::Point point) { cursor = point; }
+    // The display id nativeWindowId reports for a window (0 unless set).
+    void setNativeWindowId(window::WindowHandle window, std::uint64_t id) { nativeIds[window] = id; }
     // Also writes every box to stderr (caption and text in UTF-8), for tests whose
     // process ends right after a box.
     bool echoMessageBoxes = false;
@@ -121,6 +124,7 @@ private:
 
     std::map<std::string, window::WindowClass> classes;
     std::map<window::WindowHandle, FakeWindow> windows;
+    std::map<window::WindowHandle, std::uint64_t> nativeIds;
     window::MessageQueue queue;
     std::deque<window::MessageBoxResult> answers;
     std::vector<ShownMessageBox> shownBoxes;

@@ -4,6 +4,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/curl/CurlInternet.h"
+#include "platform/dialog/ToolFileDialog.h"
 #include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/fluidsynth/FluidSynthesizer.h"
@@ -28,6 +29,7 @@ void installRealBackend()
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
     Service<system::Internet>::install(std::make_unique<CurlInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FluidSynthesizerFactory>());
+    Service<dialog::FileDialog>::install(std::make_unique<dialog::ToolFileDialog>());
     // Video files first, as the platform picks their source by kind; the rest is sound.
     registerVideoFilters();
     media::registerSoundFilters(std::make_shared<AudioFileSourceFactory>());

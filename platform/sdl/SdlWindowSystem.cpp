@@ -4,6 +4,7 @@
 
 #include "platform/Service.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/sdl/SdlNativeWindow.h"
 #include "platform/text/Text.h"
 #include "platform/window/DefaultHandling.h"
 
@@ -416,6 +417,11 @@ int SdlWindowSystem::showCursor(bool show)
     cursorDisplay += show ? 1 : -1;
     SDL_ShowCursor(cursorDisplay >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return cursorDisplay;
+}
+
+std::uint64_t SdlWindowSystem::nativeWindowId(WindowHandle handle)
+{
+    return x11WindowId(sdlWindow(handle));
 }
 
 bool SdlWindowSystem::getCursorPos(Point& point)

@@ -44,6 +44,7 @@ public:
                                         window::MessageBoxType type) override;
     int showCursor(bool show) override;
     window::WindowHandle getForegroundWindow() override { return foreground; }
+    std::uint64_t nativeWindowId(window::WindowHandle window) override;
     bool getCursorPos(window::Point& point) override;
     int getSystemMetric(window::SystemMetric metric) override;
     window::IconHandle loadIconFromFile(const std::string& path) override;

@@ -98,6 +98,9 @@ public:
     // above. Returns the new count.
     virtual int showCursor(bool show) = 0;
     virtual WindowHandle getForegroundWindow() = 0;
+    // The display server's own id of the window (an X11 window), so that a helper
+    // program can put its window above it; 0 when there is none.
+    virtual std::uint64_t nativeWindowId(WindowHandle window) = 0;
     virtual bool getCursorPos(Point& point) = 0;
     virtual int getSystemMetric(SystemMetric metric) = 0;
 

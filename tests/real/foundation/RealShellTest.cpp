@@ -1,6 +1,7 @@
 // The application shell on the real backend under Xvfb: the window's size and place,
 // cleared frames read back from GL and from the screen, keys reaching pad 0, the
-// title-bar double-click, icons from files, and the game program ending on Esc.
+// title-bar double-click, icons from files, the X11 id helper programs attach to,
+// and the game program ending on Esc.
 #include "../drawing/PngFiles.h"
 #include "PrivateDisplay.h"
 #include "framework/app/Application.h"
@@ -105,6 +106,18 @@ TEST_F(RealShellTest, TheWindowHasA640x480ClientAreaAtTheTopLeft)
     EXPECT_EQ(shell.graphics->height(), 480);
     EXPECT_EQ(sdlWindows().getForegroundWindow(), shell.window);
     EXPECT_EQ(run("xwininfo -name Valmoret | grep -q 'Width: 640'"), 0);
+}
+
+// Helper programs (the file dialog) attach their windows to the id the X server knows.
+TEST_F(RealShellTest, TheWindowsNativeIdIsTheServersOwn)
+{
+    Shell shell;
+    const std::uint64_t id = sdlWindows().nativeWindowId(shell.window);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(sdlWindows().nativeWindowId(WindowHandle::None), 0u);
+    // Earlier tests' windows stay hidden under the same name: ask for this id itself.
+    EXPECT_EQ(run("xwininfo -id " + std::to_string(id) + " | grep -q 'Window id: .*\"Valmoret\"'"), 0);
+    EXPECT_EQ(run("xwininfo -id " + std::to_string(id) + " | grep -q 'Map State: IsViewable'"), 0);
 }
 
 TEST_F(RealShellTest, AClearedFrameReadsBackFromGlAndFromTheScreen)

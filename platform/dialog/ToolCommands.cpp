@@ -1,0 +1,84 @@
+// zenity's and kdialog's own ways of writing a title, a start file and filters.
+#include "platform/dialog/ToolCommands.h"
+
+#include "platform/text/Text.h"
+
+#include <algorithm>
+
+namespace platform::dialog {
+
+namespace {
+
+// The Shift-JIS text up to its zero (or the whole buffer when it has none).
+std::string_view zeroEnded(std::span<const char> buffer)
+{
+    const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+    return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.begin()));
+}
+
+// Characters that a tool's filter syntax reads as separators become spaces.
+std::string withSpaces(std::string text, std::string_view separators)
+{
+    std::replace_if(text.begin(), text.end(), [&](char c) { return separators.find(c) != std::string_view::npos; },
+                    ' ');
+    return text;
+}
+
+} // namespace
+
+ToolRequest toolRequestFor(const OpenFileRequest& request, std::uint64_t parentWindow, const std::string& currentDir)
+{
+    ToolRequest tool;
+    tool.title = text::sjisToUtf8(request.title);
+    tool.startPath = text::sjisToUtf8(zeroEnded(request.fileName));
+    // A relative name starts from the current folder; absolute, it also never reads as an option.
+    if (!tool.startPath.empty() && tool.startPath.front() != '/') {
+        tool.startPath = currentDir + "/" + tool.startPath;
+    }
+    for (const FileFilter& filter : request.filters) {
+        tool.filters.push_back({text::sjisToUtf8(filter.description), text::sjisToUtf8(filter.pattern)});
+    }
+    tool.parentWindow = parentWindow;
+    return tool;
+}
+
+std::vector<std::string> zenityArguments(const ToolRequest& request)
+{
+    std::vector<std::string> arguments = {"zenity", "--file-selection", "--title=" + request.title};
+    if (!request.startPath.empty()) {
+        arguments.push_back("--filename=" + request.startPath);
+    }
+    if (request.parentWindow != 0) {
+        arguments.push_back("--modal");
+        arguments.push_back("--attach=" + std::to_string(request.parentWindow));
+    }
+    // "NAME | PATTERN PATTERN", the first one in force.
+    for (const FileFilter& filter : request.filters) {
+        arguments.push_back("--file-filter=" + withSpaces(filter.description, "|") + " | " +
+                            withSpaces(filter.pattern, ";"));
+    }
+    return arguments;
+}
+
+std::vector<std::string> kdialogArguments(const ToolRequest& request)
+{
+    std::vector<std::string> arguments = {"kdialog", "--title", request.title};
+    if (request.parentWindow != 0) {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(request.parentWindow));
+    }
+    // One "PATTERN PATTERN|NAME" line a filter, the first one in force.
+    std::string filterLines;
+    for (const FileFilter& filter : request.filters) {
+        if (!filterLines.empty()) {
+            filterLines += '\n';
+        }
+        filterLines += withSpaces(filter.pattern, ";|\n") + "|" + withSpaces(filter.description, "\n");
+    }
+    arguments.push_back("--getopenfilename");
+    arguments.push_back(request.startPath);
+    arguments.push_back(filterLines);
+    return arguments;
+}
+
+} // namespace platform::dialog
