@@ -6,6 +6,7 @@
 #include "platform/Service.h"
 #include "platform/fake/FakeBackend.h"
 #include "platform/fake/FakeCodecs.h"
+#include "platform/fake/FakeVideos.h"
 #include "platform/files/Files.h"
 
 #include <filesystem>
@@ -67,6 +68,9 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     }
     registerStandInModels(scratch.file("Media/Model"));
     registerStandInPictures(scratch.file("Media"));
+    platform::fake::fakeVideos().add("video2.wmv", options.video);
+    startFolder = fs::current_path().string();
+    fs::current_path(scratch.path());
     platform::files::overrideProgramFilePath(scratch.file("game"));
     gameInstance = new Game();
     running = true;
@@ -82,6 +86,7 @@ GameDriver::GameDriver(const GameDriverOptions& options)
 GameDriver::~GameDriver()
 {
     endGame();
+    fs::current_path(startFolder);
     platform::files::overrideProgramFilePath("");
     platform::fake::uninstallFakeBackend();
 }

@@ -1,11 +1,14 @@
 // Runs a real Game on the fake backend, tick by tick, from a scratch copy of the
 // project's data folder (the real files linked in, its own "option.ini"), with the
-// models and pictures standing in as simple registered shapes.
+// models and pictures standing in as simple registered shapes and the background
+// video played by the fake video source. The game runs in the scratch folder, which
+// is the current directory while the driver lives.
 #pragma once
 
 #include "gameplay/game/Game.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInput.h"
+#include "platform/fake/FakeVideoSource.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "support/ScratchFolder.h"
 
@@ -23,6 +26,8 @@ struct GameDriverOptions {
     bool startAtTitle = false;
     // The bytes of Media/option.ini before the game starts; none when empty.
     std::string optionFile;
+    // The default background video as the fake video source plays it.
+    platform::fake::FakeVideoSpec video;
 };
 
 class GameDriver {
@@ -67,6 +72,7 @@ private:
     void copyMedia(const GameDriverOptions& options);
 
     ScratchFolder scratch;
+    std::string startFolder;
     bool running = false;
 };
 
