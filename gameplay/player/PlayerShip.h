@@ -16,7 +16,6 @@ public:
 
     static constexpr int MAX_OPTIONS = 10;
 
-    PlayerShip(float x, float y, int optionCount);
     ~PlayerShip() override = default;
 
     // The core of every state that steers: fire, move, steer the pods.
@@ -46,6 +45,10 @@ public:
     int firePhase = 0;
     std::array<PlayerOption, MAX_OPTIONS> options;
     int optionCount = 0;
+
+protected:
+    // Every pod record starts on the ship.
+    PlayerShip(float x, float y, int optionCount);
 
 private:
     void updateFire(const PadState& pad);

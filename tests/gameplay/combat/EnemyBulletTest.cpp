@@ -93,7 +93,7 @@ TEST(EnemyBullet, GrazedTwiceScoresFiftyOnce)
     EXPECT_EQ(sparks[0]->y, 8.0f);
 }
 
-// A sparkle with the bullet's own mesh; removing the bullet is the caller's part.
+// A sparkle with the bullet's own mesh; the caller removes the bullet itself.
 TEST(EnemyBullet, VanishLeavesASparkleAndTheBullet)
 {
     test::GameDriver driver;
