@@ -470,3 +470,44 @@ TEST(PlayerShip, LaserHitTakesFourPointsAndSparksFourTimes)
     EXPECT_EQ(countOf<LaserSpark>(gameInstance->effectPool.get()), 4);
     EXPECT_EQ(test::GameDriver::countObjects(gameInstance->laserPool.get()), 0);
 }
+
+// The ship and each active pod are drawn; the respawning ship puts its shield first.
+TEST(PlayerShip, DrawsShipPodsAndTheRespawningShield)
+{
+    struct Case {
+        bool respawning;
+        int pods;
+        int models;
+    };
+    for (const Case& c : {Case{false, 0, 1}, Case{false, 3, 4}, Case{true, 2, 4}}) {
+        test::GameDriver driver;
+        if (c.respawning) {
+            gameInstance->setPlayer(new PlayerShipRespawning(0, 0, c.pods));
+        } else {
+            combat::placeActiveShip(0, 0, c.pods);
+        }
+        driver.device().clearLog();
+        driver.frame();
+        std::vector<const platform::fake::DrawRecord*> models;
+        for (const auto& draw : driver.device().draws()) {
+            if (!draw.screenSpace) {
+                models.push_back(&draw);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(models.size()), c.models) << c.pods;
+        const auto worldScale = [](const platform::fake::DrawRecord* draw) {
+            const auto& m = draw->state.transform(platform::gfx::TransformKind::World).m;
+            return std::sqrt(m[0][0] * m[0][0] + m[0][1] * m[0][1] + m[0][2] * m[0][2]);
+        };
+        const std::size_t shipIndex = c.respawning ? 1 : 0;
+        if (c.respawning) {
+            // The shield at tick 0: girth 3.5 across, 100 nearer the camera than the ship.
+            EXPECT_NEAR(worldScale(models[0]), 3.5f, 1e-4f);
+            EXPECT_NEAR(models[0]->state.transform(platform::gfx::TransformKind::World).m[3][1], -500.0f, 1e-3f);
+        }
+        EXPECT_NEAR(worldScale(models[shipIndex]), 1.0f, 1e-4f);
+        for (std::size_t i = shipIndex + 1; i < models.size(); ++i) {
+            EXPECT_NEAR(worldScale(models[i]), 0.6f, 1e-4f) << "pod " << i;
+        }
+    }
+}
