@@ -6,6 +6,7 @@
 #include "gameplay/screens/TitleScreen.h"
 #include "platform/Service.h"
 #include "platform/com/Com.h"
+#include "platform/dialog/FileDialog.h"
 #include "platform/text/Text.h"
 #include "platform/window/WindowSystem.h"
 #include "video/VideoTexture.h"
@@ -14,7 +15,9 @@
 
 namespace {
 
-// Shift-JIS: "動画ファイル(wmv,avi,mpg)を指定してください。" and "エラー".
+// Shift-JIS: "ファイルを開く", "動画ファイル(wmv,avi,mpg)を指定してください。" and "エラー".
+const std::string OPEN_TITLE = "\x83t\x83@\x83"
+                               "C\x83\x8B\x82\xF0\x8AJ\x82\xAD";
 const std::string NO_VIDEO_TEXT = "\x93\xAE\x89\xE6\x83t\x83@\x83"
                                   "C\x83\x8B(wmv,avi,mpg)\x82\xF0\x8Ew\x92\xE8\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82"
                                   "\xA2\x81"
@@ -28,11 +31,21 @@ platform::window::WindowSystem& windows()
     return platform::Service<platform::window::WindowSystem>::get();
 }
 
-// Asks the player for a video file into videoFilePath; false on cancel or failure.
+// Asks the player for a video file into videoFilePath, which the dialog also opens
+// on; false on cancel or failure.
 bool askForVideoFile()
 {
-    // The open-file dialog is not on this branch yet: until it is, the dialog fails.
-    return false;
+    platform::dialog::OpenFileRequest request;
+    request.owner = gameInstance->graphics->window();
+    request.filters = {{"wmv(*.wmv)", "*.wmv"},
+                       {"avi(*.avi)", "*.avi"},
+                       {"mpg(*.mpg)", "*.mpg"},
+                       {"All files(*.*)", "*.*"}};
+    request.fileName = std::span<char>(videoFilePath, VIDEO_PATH_SIZE);
+    request.title = OPEN_TITLE;
+    request.flags = platform::dialog::flag::FILE_MUST_EXIST;
+    request.defaultExtension = "wmv";
+    return platform::Service<platform::dialog::FileDialog>::get().getOpenFileName(request);
 }
 
 // The chosen file replaces the current video; a file that does not play leaves a

@@ -9,7 +9,9 @@
 #include "gameplay/screens/ScreenTextReader.h"
 #include "gameplay/screens/ScreenTestSupport.h"
 #include "platform/fake/FakeAudioDevice.h"
+#include "platform/fake/FakeVideos.h"
 #include "support/SoundFixtures.h"
+#include "video/VideoTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,30 @@ TEST_F(EndingScreensTest, TheFirstOfSeveralGameOversReturnsAndTheOthersGo)
     EXPECT_EQ(test::countObjects<GameOverScreen>(game().screenPool.get()), 0);
     EXPECT_EQ(test::countObjects<TitleScreen>(game().screenPool.get()), 1);
     EXPECT_EQ(test::GameDriver::countObjects(game().screenPool.get()), 1);
+}
+
+// Game over and game clear leave the video stopped at its start; the next game runs it.
+TEST_F(EndingScreensTest, GameOverAndGameClearStopAndRewindTheVideo)
+{
+    for (const bool clear : {false, true}) {
+        startStage();
+        platform::fake::fakeVideos().advance(2.0);
+        ASSERT_GT(backgroundVideo->currentPosition(), 1.0) << clear;
+        if (clear) {
+            new GameClearScreen();
+        } else {
+            new GameOverScreen();
+            driver.tick(GAME_OVER_TICKS);
+            EXPECT_GT(backgroundVideo->currentPosition(), 1.0) << "not before its end";
+            driver.tick();
+        }
+        EXPECT_EQ(backgroundVideo->currentPosition(), 0.0) << clear;
+        platform::fake::fakeVideos().advance(1.0);
+        driver.tick();
+        EXPECT_EQ(backgroundVideo->currentPosition(), 0.0) << clear;
+        game().requestReturnToTitle();
+        driver.tick();
+    }
 }
 
 TEST_F(EndingScreensTest, TheCreditsRollByTick)

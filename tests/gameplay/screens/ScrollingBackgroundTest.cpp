@@ -4,10 +4,14 @@
 #include "gameplay/background/ScrollingBackground.h"
 #include "gameplay/player/PlayerShip.h"
 #include "gameplay/screens/ScreenTestSupport.h"
+#include "platform/fake/FakeCodecs.h"
+#include "platform/fake/FakeVideos.h"
 #include "platform/gfx/DeviceState.h"
+#include "video/VideoTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -54,6 +58,20 @@ protected:
                 << label;
             EXPECT_EQ(row[i].state.material.diffuse.a, 1.0f) << label;
         }
+    }
+
+    // The first texel of the video's texture: the frame number of the last upload.
+    static std::uint32_t shownTexel()
+    {
+        std::uint32_t texel = 0;
+        const auto& texels = static_cast<platform::fake::FakeTexture*>(backgroundVideoTexture)->texels(0);
+        std::memcpy(&texel, texels.data(), sizeof texel);
+        return texel;
+    }
+
+    static std::uint32_t texelOfFrame(int frame)
+    {
+        return platform::fake::FakeVideoSource::texelOf(platform::fake::FakeVideoSpec{}, frame);
     }
 
     test::GameDriver driver;
@@ -115,6 +133,67 @@ TEST_F(ScrollingBackgroundTest, TheScrollStandsStillWhilePausedOrHalted)
     game().halted = true;
     driver.tick(10);
     EXPECT_EQ(background()->tick, 31);
+}
+
+} // namespace
+
+namespace {
+
+// The stand-in models carry no texture; here "bg1" gets its own picture, as the real
+// model has, which the game start replaces with the video's.
+TEST_F(ScrollingBackgroundTest, TheRowCarriesTheVideosTexture)
+{
+    game().requestReturnToTitle();
+    driver.tick();
+    const std::string path = driver.mediaPath("Model/bg1.x");
+    platform::gfx::MeshData model;
+    model.vertices = {{{-1, 0, -1}, {0, 1, 0}, {0, 1}}, {{0, 0, 1}, {0, 1, 0}, {0.5f, 0}}, {{1, 0, -1}, {0, 1, 0}, {1, 1}}};
+    model.indices = {0, 1, 2};
+    model.subsets = {{0, 3}};
+    model.materials.resize(1);
+    model.materials[0].diffuse = {1, 1, 1, 1};
+    model.materials[0].textureFile = "bg1.png";
+    platform::fake::fakeMeshCodec().addMesh(driver.folder().read("Media/Model/bg1.x"), model);
+    game().bg1Mesh = std::make_unique<Mesh>(game().graphics->device(), path);
+    platform::gfx::Texture* own = game().bg1Mesh->firstTexture();
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(backgroundVideoTexture, nullptr);
+
+    game().startGame(0);
+    const auto row = rowDraws();
+    ASSERT_EQ(row.size(), 4u);
+    for (const auto& draw : row) {
+        EXPECT_EQ(draw.state.stages[0].texture, backgroundVideoTexture);
+    }
+}
+
+// The newest frame reaches the texture only when the background draws.
+TEST_F(ScrollingBackgroundTest, EachDrawFirstUploadsTheVideosNewestFrame)
+{
+    platform::fake::fakeVideos().advance(1.0);
+    driver.frame();
+    EXPECT_EQ(shownTexel(), texelOfFrame(30));
+    game().requestReturnToTitle();
+    driver.tick();
+    game().startGame(0);
+    platform::fake::fakeVideos().advance(0.5);
+    const std::uint32_t before = shownTexel();
+    game().backgroundPool->destroyAll();
+    driver.frame();
+    EXPECT_EQ(shownTexel(), before) << "no background, no upload";
+}
+
+TEST_F(ScrollingBackgroundTest, DuringAPauseTheRowStandsAndTheVideoPlaysOn)
+{
+    driver.tick(20);
+    game().setPaused(true);
+    driver.frame();
+    const std::uint32_t first = shownTexel();
+    platform::fake::fakeVideos().advance(0.5);
+    driver.tick(30);
+    expectRow(-20.0f, 0.0f, "paused");
+    EXPECT_NE(shownTexel(), first);
+    EXPECT_EQ(shownTexel(), texelOfFrame(15));
 }
 
 } // namespace
