@@ -1,9 +1,10 @@
-// What the enemy, boss and stage tests share: a Game with no stage running, passes
-// over the enemy pool alone, a ship placed as a still target, objects of one class
-// found, pools filled to a given room, and the score as a number.
+// What the enemy, boss and stage tests share beyond the combat tests' helpers: a Game
+// with no stage running, passes over the enemy pool alone, a ship placed as a still
+// target, objects of exactly one class counted, and pools filled for a while.
 #pragma once
 
 #include "framework/pool/PoolIterator.h"
+#include "gameplay/combat/CombatTestSupport.h"
 #include "gameplay/enemies/Enemy.h"
 #include "gameplay/game/Game.h"
 #include "gameplay/player/PlayerShipActive.h"
@@ -17,25 +18,10 @@
 
 namespace enemytest {
 
-// Every object of class T (or derived from it) in the pool, oldest first.
-template <class T>
-std::vector<T*> objectsOf(ObjectPool* pool)
-{
-    std::vector<T*> found;
-    PoolIterator walk(pool);
-    while (walk.hasNext()) {
-        if (auto* object = dynamic_cast<T*>(static_cast<GameObject*>(walk.next()))) {
-            found.push_back(object);
-        }
-    }
-    return found;
-}
-
-template <class T>
-int countOf(ObjectPool* pool)
-{
-    return static_cast<int>(objectsOf<T>(pool).size());
-}
+// Objects of a class (or derived from it), oldest first, and their count.
+using combat::countOf;
+using combat::objectsOf;
+using combat::score;
 
 // Objects whose most derived class is exactly T.
 template <class T>
@@ -72,11 +58,6 @@ private:
     ObjectPool* pool = nullptr;
     std::vector<void*> slots;
 };
-
-inline long long score()
-{
-    return std::stoll(gameInstance->score->text());
-}
 
 // A Game on the fake backend with no play started: nothing but what a test makes
 // moves, and the enemy pool can be stepped on its own.

@@ -357,7 +357,9 @@ TEST_F(ScriptEnemyTypes, AFullEnemyPoolMakesNoEnemyAndNoDraw)
 TEST_F(ScriptEnemyTypes, DrawsTheMeshAtItsPositionAndScale)
 {
     namespace gfx = platform::gfx;
-    const auto fill = [](const platform::fake::DrawRecord& draw) { return draw.state.renderState(gfx::RenderState::FillMode); };
+    const auto fill = [](const gfx::DeviceState& state) { return state.renderState(gfx::RenderState::FillMode); };
+    const std::uint32_t solid = gfx::stateValue(gfx::FillMode::Solid);
+    const std::uint32_t wireframe = gfx::stateValue(gfx::FillMode::Wireframe);
     for (int divisor : {1, 0}) {
         for (bool large : {false, true}) {
             Enemy* enemy = large ? createBig1(10.0f) : createObj1(10.0f);
@@ -374,11 +376,11 @@ TEST_F(ScriptEnemyTypes, DrawsTheMeshAtItsPositionAndScale)
                 const gfx::Matrix& world = draw.state.transform(gfx::TransformKind::World);
                 if (!draw.screenSpace && std::equal(&world.m[0][0], &world.m[0][0] + 16, &expected.m[0][0])) {
                     ++found;
-                    EXPECT_EQ(fill(draw), gfx::stateValue(divisor == 0 ? gfx::FillMode::Wireframe : gfx::FillMode::Solid));
+                    EXPECT_EQ(fill(draw.state), divisor == 0 ? wireframe : solid);
                 }
             }
             EXPECT_EQ(found, 1) << large;
-            EXPECT_EQ(driver.device().state().renderState(gfx::RenderState::FillMode), gfx::stateValue(gfx::FillMode::Solid));
+            EXPECT_EQ(fill(driver.device().state()), solid) << "put back after the draw";
             game().enemyPool->destroyAll();
         }
     }

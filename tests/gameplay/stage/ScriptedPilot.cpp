@@ -42,7 +42,7 @@ ScriptedPilot::ScriptedPilot(GameDriver& driver_, bool fires_) : driver(driver_)
     threats.reserve(4000);
 }
 
-void ScriptedPilot::addBullet(GameObject& object, float shipX, float shipY)
+void ScriptedPilot::addBullet(GameObject& object)
 {
     Threat t;
     t.x = object.x;
@@ -75,8 +75,6 @@ void ScriptedPilot::addBullet(GameObject& object, float shipX, float shipY)
             threats.push_back(needle);
         }
     }
-    (void)shipX;
-    (void)shipY;
     threats.push_back(t);
 }
 
@@ -131,7 +129,7 @@ void ScriptedPilot::gatherThreats(float shipX, float shipY)
     while (bullets.hasNext()) {
         auto* object = static_cast<GameObject*>(bullets.next());
         if (std::fabs(object->x - shipX) < LOOK_RANGE && std::fabs(object->y - shipY) < LOOK_RANGE) {
-            addBullet(*object, shipX, shipY);
+            addBullet(*object);
         }
     }
     PoolIterator enemies(game.enemyPool.get());
@@ -139,75 +137,67 @@ void ScriptedPilot::gatherThreats(float shipX, float shipY)
         addEnemy(*static_cast<GameObject*>(enemies.next()));
     }
     lastSeen.swap(seenNow);
-    std::erase_if(threats, [&](const Threat& t) { return t.path != Threat::Path::Homing && !mayReach(t, shipX, shipY); });
+    std::erase_if(threats,
+                  [&](const Threat& t) { return t.path != Threat::Path::Homing && !mayReach(t, shipX, shipY); });
+    heads.resize(threats.size());
 }
 
-float ScriptedPilot::clearance(float shipX, float shipY, const Move& first, const Move& second, int switchAt,
-                               float cutoff) const
+// Where the threat is k ticks from now; a homing head follows the ship's last place.
+ScriptedPilot::Place ScriptedPilot::placeAt(const Threat& t, int k, const Place& ship, const Place& shipBefore,
+                                            Place& head)
 {
-    float nearest = SAFE_GAP;
-    float x = shipX;
-    float y = shipY;
-    // Homing heads move with the ship, so each candidate tracks its own copy.
-    float heads[16][2] = {};
-    int headCount = 0;
-    for (const Threat& t : threats) {
-        if (t.path == Threat::Path::Homing && headCount < 16) {
-            heads[headCount][0] = t.x;
-            heads[headCount][1] = t.y;
-            ++headCount;
-        }
+    const float fk = static_cast<float>(k);
+    if (t.path == Threat::Path::Orbit) {
+        const float angle = t.orbitAngle + t.orbitStep * (fk - 1.0f);
+        return {t.x + t.radius * std::cos(angle), t.y + t.vy * fk + t.radius * std::sin(angle)};
     }
+    if (t.path == Threat::Path::Homing) {
+        const float dx = shipBefore.x - head.x;
+        const float dy = shipBefore.y - head.y;
+        const float d = std::hypot(dx, dy);
+        if (d >= t.speed) {
+            head.x += t.speed * dx / d;
+            head.y += t.speed * dy / d;
+        }
+        return head;
+    }
+    if (t.turnAt > 0 && k > t.turnAt) {
+        // Turned toward the ship as it stands now, at its own speed.
+        const Place turn{t.x + t.vx * static_cast<float>(t.turnAt), t.y + t.vy * static_cast<float>(t.turnAt)};
+        const float d = std::max(std::hypot(ship.x - turn.x, ship.y - turn.y), 0.001f);
+        const float after = fk - static_cast<float>(t.turnAt);
+        return {turn.x + t.speed * (ship.x - turn.x) / d * after, turn.y + t.speed * (ship.y - turn.y) / d * after};
+    }
+    const float accel = fk * (fk - 1.0f) * 0.5f;
+    return {t.x + t.vx * fk + t.ax * accel, t.y + t.vy * fk + t.ay * accel};
+}
+
+float ScriptedPilot::clearance(const Place& start, const Move& first, const Move& second, int switchAt,
+                               float cutoff)
+{
+    for (std::size_t i = 0; i < threats.size(); ++i) {
+        heads[i] = {threats[i].x, threats[i].y};
+    }
+    float nearest = SAFE_GAP;
+    Place ship = start;
     for (int k = 1; k <= HORIZON; ++k) {
         const Move& move = k <= switchAt ? first : second;
         const float scale = move.dx != 0 && move.dy != 0 ? 0.70710677f : 1.0f;
-        const float lastX = x;
-        const float lastY = y;
-        x = clampField(x + SHIP_SPEED * scale * static_cast<float>(move.dx));
-        y = clampField(y + SHIP_SPEED * scale * static_cast<float>(move.dy));
-        const float fk = static_cast<float>(k);
-        int head = 0;
-        for (const Threat& t : threats) {
+        const Place before = ship;
+        ship.x = clampField(ship.x + SHIP_SPEED * scale * static_cast<float>(move.dx));
+        ship.y = clampField(ship.y + SHIP_SPEED * scale * static_cast<float>(move.dy));
+        for (std::size_t i = 0; i < threats.size(); ++i) {
+            const Threat& t = threats[i];
             if (k < t.from || (t.until > 0 && k >= t.until)) {
                 continue;
             }
-            float tx = 0.0f;
-            float ty = 0.0f;
-            if (t.path == Threat::Path::Orbit) {
-                const float angle = t.orbitAngle + t.orbitStep * (fk - 1.0f);
-                tx = t.x + t.radius * std::cos(angle);
-                ty = t.y + t.vy * fk + t.radius * std::sin(angle);
-            } else if (t.path == Threat::Path::Homing) {
-                if (head >= headCount) {
-                    continue;
-                }
-                float* h = heads[head++];
-                const float dx = lastX - h[0];
-                const float dy = lastY - h[1];
-                const float d = std::hypot(dx, dy);
-                if (d >= t.speed) {
-                    h[0] += t.speed * dx / d;
-                    h[1] += t.speed * dy / d;
-                }
-                tx = h[0];
-                ty = h[1];
-            } else if (t.turnAt > 0 && k > t.turnAt) {
-                const float turnX = t.x + t.vx * static_cast<float>(t.turnAt);
-                const float turnY = t.y + t.vy * static_cast<float>(t.turnAt);
-                const float d = std::max(std::hypot(shipX - turnX, shipY - turnY), 0.001f);
-                const float after = fk - static_cast<float>(t.turnAt);
-                tx = turnX + t.speed * (shipX - turnX) / d * after;
-                ty = turnY + t.speed * (shipY - turnY) / d * after;
-            } else {
-                const float accel = fk * (fk - 1.0f) * 0.5f;
-                tx = t.x + t.vx * fk + t.ax * accel;
-                ty = t.y + t.vy * fk + t.ay * accel;
-            }
-            const float gap = std::max(std::fabs(tx - x) - t.halfWidth, std::fabs(ty - y) - t.halfHeight);
-            nearest = std::min(nearest, gap + 0.12f * fk);
+            const Place p = placeAt(t, k, start, before, heads[i]);
+            const float gap = std::max(std::fabs(p.x - ship.x) - t.halfWidth, std::fabs(p.y - ship.y) - t.halfHeight);
+            // A near miss far ahead counts for less than one right now.
+            nearest = std::min(nearest, gap + 0.12f * static_cast<float>(k));
         }
         if (nearest <= cutoff) {
-            return nearest;
+            break;
         }
     }
     return nearest;
@@ -242,12 +232,11 @@ void ScriptedPilot::steer()
         for (int dx = -1; dx <= 1; ++dx) {
             const Move move{dx, dy};
             // The move held throughout, or any other after the first few ticks.
-            float gap = clearance(ship->x, ship->y, move, move, HORIZON, bestGap - 1.0f);
-            if (gap < SAFE_GAP) {
-                for (int ey = -1; ey <= 1 && gap < SAFE_GAP; ++ey) {
-                    for (int ex = -1; ex <= 1; ++ex) {
-                        gap = std::max(gap, clearance(ship->x, ship->y, move, Move{ex, ey}, SWITCH_AT, gap));
-                    }
+            const Place start{ship->x, ship->y};
+            float gap = clearance(start, move, move, HORIZON, bestGap - 1.0f);
+            for (int ey = -1; ey <= 1 && gap < SAFE_GAP; ++ey) {
+                for (int ex = -1; ex <= 1 && gap < SAFE_GAP; ++ex) {
+                    gap = std::max(gap, clearance(start, move, Move{ex, ey}, SWITCH_AT, gap));
                 }
             }
             const float cost = preference(clampField(ship->x + SHIP_SPEED * static_cast<float>(dx)),

@@ -38,22 +38,28 @@ private:
         int dx;
         int dy;
     };
+    struct Place {
+        float x;
+        float y;
+    };
 
     void gatherThreats(float shipX, float shipY);
-    void addBullet(GameObject& bullet, float shipX, float shipY);
+    void addBullet(GameObject& bullet);
     void addEnemy(GameObject& enemy);
     bool mayReach(const Threat& t, float shipX, float shipY) const;
     // The smallest gap, capped and eased for far ticks, between the ship and anything
     // hostile while it holds the first move for `switchAt` ticks and then the second.
     // Stops early once the gap is down to `cutoff`, which it then cannot beat.
-    float clearance(float shipX, float shipY, const Move& first, const Move& second, int switchAt,
-                    float cutoff) const;
+    float clearance(const Place& start, const Move& first, const Move& second, int switchAt, float cutoff);
+    static Place placeAt(const Threat& t, int k, const Place& ship, const Place& shipBefore, Place& head);
     float preference(float x, float y) const;
 
     GameDriver& driver;
     bool fires = false;
     int ticks = 0;
     std::vector<Threat> threats;
+    // Each threat's place while a candidate is tried (homing heads move with the ship).
+    std::vector<Place> heads;
     std::unordered_map<const GameObject*, std::pair<float, float>> lastSeen;
     std::unordered_map<const GameObject*, std::pair<float, float>> seenNow;
 };
