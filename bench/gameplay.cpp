@@ -6,7 +6,7 @@
 #include "gameplay/enemies/Spreader.h"
 #include "gameplay/items/ScoreItem.h"
 #include "gameplay/items/ScorePopup.h"
-#include "platform/input/KeyCodes.h"
+#include "gameplay/stage/ScriptedPilot.h"
 #include "support/GameDriver.h"
 
 #include <algorithm>
@@ -95,32 +95,32 @@ void measureFullPools()
     print("frame's draw submission, every pool full", median(frames));
 }
 
-// The whole stage with a player that holds fire and sways, from the start to the
-// return to the title (or 20,000 ticks).
+// The whole stage with the stage test's pilot, which holds fire, sways and dodges,
+// from the start to the return to the title (or 30,000 ticks).
 void measureStage()
 {
     test::GameDriver driver;
     Game& game = driver.game();
     driver.device().setRecording(false);
     game.startGame(0);
-    driver.press(platform::input::key::Z);
-    driver.tick(120);
+    test::ScriptedPilot pilot(driver, true);
     std::vector<double> ticks;
-    const long long allocationsBefore = allocations.load();
+    ticks.reserve(30000);
+    long long allocated = 0;
     int tick = 0;
-    for (; tick < 20000 && game.getLives() > 0 && !game.returnToTitle; ++tick) {
-        const bool left = (tick / 90) % 2 == 0;
-        driver.release(left ? platform::input::key::RIGHT : platform::input::key::LEFT);
-        driver.press(left ? platform::input::key::LEFT : platform::input::key::RIGHT);
+    for (; tick < 30000 && game.getLives() > 0 && !game.returnToTitle; ++tick) {
+        pilot.steer();
+        // Only the game's own tick is timed and counted, not the pilot's look ahead.
+        const long long allocationsBefore = allocations.load();
         const auto start = Clock::now();
         game.update();
         ticks.push_back(millisecondsSince(start));
+        allocated += allocations.load() - allocationsBefore;
         if (test::GameDriver::countObjects(game.screenPool.get()) == 1 && game.getPlayer() == nullptr &&
             test::GameDriver::countObjects(game.backgroundPool.get()) == 0) {
             break; // back at the title
         }
     }
-    const long long allocated = allocations.load() - allocationsBefore;
     print("stage tick (median)", median(ticks));
     print("stage tick (worst)", *std::max_element(ticks.begin(), ticks.end()));
     std::printf("%-44s %8d\n", "stage ticks run", tick);

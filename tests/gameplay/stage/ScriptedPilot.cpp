@@ -28,6 +28,7 @@ constexpr float SHIP_SPEED = 0.8f;
 constexpr float SHIP_HALF = 0.3f;
 constexpr float SAFE_GAP = 2.5f;
 constexpr float LOOK_RANGE = 40.0f;
+constexpr std::size_t MAX_THREATS = 2000 * 6 + 500;
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
 float clampField(float v)
@@ -39,7 +40,9 @@ float clampField(float v)
 
 ScriptedPilot::ScriptedPilot(GameDriver& driver_, bool fires_) : driver(driver_), fires(fires_)
 {
-    threats.reserve(4000);
+    // Room for every bullet with its needles and every enemy, so steering never allocates.
+    threats.reserve(MAX_THREATS);
+    heads.reserve(MAX_THREATS);
 }
 
 void ScriptedPilot::addBullet(GameObject& object)
@@ -78,6 +81,35 @@ void ScriptedPilot::addBullet(GameObject& object)
     threats.push_back(t);
 }
 
+// How far the enemy moves in its next update, as its class moves it.
+void ScriptedPilot::enemyStep(GameObject& object, float& vx, float& vy)
+{
+    vx = 0.0f;
+    vy = 0.0f;
+    auto* enemy = dynamic_cast<Enemy*>(&object);
+    const float t = enemy != nullptr ? static_cast<float>(enemy->tick) : 0.0f;
+    if (dynamic_cast<Spreader*>(&object) != nullptr || dynamic_cast<LargeSpreader*>(&object) != nullptr) {
+        vy = 0.4f;
+    } else if (dynamic_cast<Weaver*>(&object) != nullptr) {
+        vx = 0.8f * std::cos(0.05f * t), vy = 0.3f;
+    } else if (dynamic_cast<LargeWeaver*>(&object) != nullptr) {
+        vx = 0.4f * std::sin(0.05f * t), vy = 0.3f;
+    } else if (auto* drifter = dynamic_cast<Drifter*>(&object)) {
+        vx = drifter->velocityX, vy = drifter->velocityY;
+    } else if (auto* large = dynamic_cast<LargeDrifter*>(&object)) {
+        vx = large->velocityX, vy = large->velocityY;
+    } else if (dynamic_cast<SatelliteCarrier*>(&object) != nullptr || dynamic_cast<RingCarrier*>(&object) != nullptr ||
+               dynamic_cast<ChainCarrier*>(&object) != nullptr || dynamic_cast<ChainLink*>(&object) != nullptr) {
+        vy = 0.2f;
+    } else if (dynamic_cast<BossIntro*>(&object) != nullptr) {
+        vy = t >= 60.0f && t < 120.0f ? 1.0f : 0.0f;
+    } else if (auto* part = dynamic_cast<BossPart*>(&object)) {
+        vx = part->tick < 30 ? part->drift : 0.0f;
+    } else if (dynamic_cast<BossWreck*>(&object) != nullptr) {
+        vy = -1.0f;
+    }
+}
+
 void ScriptedPilot::addEnemy(GameObject& object)
 {
     Threat t;
@@ -97,13 +129,9 @@ void ScriptedPilot::addEnemy(GameObject& object)
     } else if (auto* link = dynamic_cast<ChainLink*>(&object); link != nullptr && link->carrier->links[0] == link) {
         t.path = Threat::Path::Homing;
         t.speed = ChainCarrier::HEAD_SPEED;
-    } else if (auto seen = lastSeen.find(&object); seen != lastSeen.end()) {
-        t.vx = object.x - seen->second.first;
-        t.vy = object.y - seen->second.second;
     } else {
-        t.vy = 0.3f;
+        enemyStep(object, t.vx, t.vy);
     }
-    seenNow[&object] = {object.x, object.y};
     threats.push_back(t);
 }
 
@@ -123,7 +151,6 @@ bool ScriptedPilot::mayReach(const Threat& t, float shipX, float shipY) const
 void ScriptedPilot::gatherThreats(float shipX, float shipY)
 {
     threats.clear();
-    seenNow.clear();
     Game& game = driver.game();
     PoolIterator bullets(game.bulletPool.get());
     while (bullets.hasNext()) {
@@ -136,7 +163,6 @@ void ScriptedPilot::gatherThreats(float shipX, float shipY)
     while (enemies.hasNext()) {
         addEnemy(*static_cast<GameObject*>(enemies.next()));
     }
-    lastSeen.swap(seenNow);
     std::erase_if(threats,
                   [&](const Threat& t) { return t.path != Threat::Path::Homing && !mayReach(t, shipX, shipY); });
     heads.resize(threats.size());
@@ -203,10 +229,32 @@ float ScriptedPilot::clearance(const Place& start, const Move& first, const Move
     return nearest;
 }
 
+// The enemy lowest on the field that is still above the ship and can be hurt.
+void ScriptedPilot::chooseAim(float shipY)
+{
+    hasAim = false;
+    float lowest = -1000.0f;
+    PoolIterator walk(driver.game().enemyPool.get());
+    while (walk.hasNext()) {
+        auto* enemy = static_cast<Enemy*>(walk.next());
+        const bool unhurt = dynamic_cast<OrbitSatellite*>(enemy) != nullptr ||
+                            dynamic_cast<RingSatellite*>(enemy) != nullptr ||
+                            dynamic_cast<ChainLink*>(enemy) != nullptr || dynamic_cast<BossIntro*>(enemy) != nullptr ||
+                            dynamic_cast<BossWreck*>(enemy) != nullptr;
+        if (!unhurt && enemy->y > -50.0f && enemy->y < shipY - 10.0f && enemy->y > lowest) {
+            lowest = enemy->y;
+            aimX = enemy->x;
+            hasAim = true;
+        }
+    }
+}
+
 // Lower is better: near the sway, away from the walls and the top of the field.
 float ScriptedPilot::preference(float x, float y) const
 {
-    const float swayX = 28.0f * std::sin(static_cast<float>(ticks) * 0.011f);
+    // A firing pilot sways under the enemy it aims at, the other across the field.
+    const float swayX = fires && hasAim ? aimX + 5.0f * std::sin(static_cast<float>(ticks) * 0.05f)
+                                        : 28.0f * std::sin(static_cast<float>(ticks) * 0.011f);
     float cost = 0.05f * std::fabs(x - swayX) + 0.05f * std::fabs(y - 28.0f);
     cost += std::max(0.0f, std::fabs(x) - 38.0f) + std::max(0.0f, 10.0f - y) + std::max(0.0f, y - 42.0f);
     return cost;
@@ -221,10 +269,10 @@ void ScriptedPilot::steer()
     ++ticks;
     const PlayerShip* ship = driver.game().getPlayer();
     if (ship == nullptr) {
-        lastSeen.clear();
         return;
     }
     gatherThreats(ship->x, ship->y);
+    chooseAim(ship->y);
     Move best{0, 0};
     float bestGap = -1e9f;
     float bestCost = 1e9f;

@@ -1,13 +1,12 @@
 // A pilot for headless runs of the stage: pad input worked out each tick from what
 // is on the field, so a run stays a pure function of the game. It sways across the
 // lower field and steps aside from the bullets and enemies it would meet in the
-// next ticks; it holds fire or never fires.
+// next ticks; it holds fire or never fires. Steering allocates nothing.
 #pragma once
 
 #include "gameplay/objects/GameObject.h"
 #include "support/GameDriver.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace test {
@@ -46,22 +45,24 @@ private:
     void gatherThreats(float shipX, float shipY);
     void addBullet(GameObject& bullet);
     void addEnemy(GameObject& enemy);
+    static void enemyStep(GameObject& enemy, float& vx, float& vy);
     bool mayReach(const Threat& t, float shipX, float shipY) const;
     // The smallest gap, capped and eased for far ticks, between the ship and anything
     // hostile while it holds the first move for `switchAt` ticks and then the second.
     // Stops early once the gap is down to `cutoff`, which it then cannot beat.
     float clearance(const Place& start, const Move& first, const Move& second, int switchAt, float cutoff);
     static Place placeAt(const Threat& t, int k, const Place& ship, const Place& shipBefore, Place& head);
+    void chooseAim(float shipY);
     float preference(float x, float y) const;
 
     GameDriver& driver;
     bool fires = false;
     int ticks = 0;
+    bool hasAim = false;
+    float aimX = 0.0f;
     std::vector<Threat> threats;
     // Each threat's place while a candidate is tried (homing heads move with the ship).
     std::vector<Place> heads;
-    std::unordered_map<const GameObject*, std::pair<float, float>> lastSeen;
-    std::unordered_map<const GameObject*, std::pair<float, float>> seenNow;
 };
 
 } // namespace test

@@ -148,8 +148,10 @@ void checkStage(bool fires)
     }
 
     const char* editionName = edition::EASY ? "game_easy" : "game";
-    std::printf("[ stage    ] %s, %s pilot: boss at tick %d, game clear at %d, title at %d, score %s\n", editionName,
-                pilot, first.bossTick, first.clearTick, first.titleTick, first.finalScore.c_str());
+    std::printf("[ stage    ] %s, %s pilot: boss at tick %d, its parts at %d, game clear at %d, title at %d, "
+                "%d lives left, score %s\n",
+                editionName, pilot, first.bossTick, first.partsTick, first.clearTick, first.titleTick,
+                first.livesAtGameOver, first.finalScore.c_str());
     ::testing::Test::RecordProperty(fires ? "score_firing" : "score_never_firing", first.finalScore);
 }
 
