@@ -154,6 +154,15 @@ std::vector<SourceSeeking*> FilterGraph::seekingSources() const
     return sources;
 }
 
+// The position queries run every tick: they walk the members without building a list.
+SourceSeeking* FilterGraph::firstSeekingSource() const
+{
+    for (const auto& member : members)
+        if (SourceSeeking* seeking = member->seeking())
+            return seeking;
+    return nullptr;
+}
+
 ReferenceTime FilterGraph::clockPosition() const
 {
     return basePosition + streamTime();
@@ -162,12 +171,14 @@ ReferenceTime FilterGraph::clockPosition() const
 HResult FilterGraph::getDuration(ReferenceTime& duration)
 {
     duration = 0;
-    const auto sources = seekingSources();
-    if (sources.empty())
-        return E_NOTIMPL;
-    for (SourceSeeking* source : sources)
-        duration = std::max(duration, source->duration());
-    return S_OK;
+    bool seekable = false;
+    for (const auto& member : members) {
+        if (SourceSeeking* seeking = member->seeking()) {
+            seekable = true;
+            duration = std::max(duration, seeking->duration());
+        }
+    }
+    return seekable ? S_OK : E_NOTIMPL;
 }
 
 HResult FilterGraph::getStopPosition(ReferenceTime& stop)
@@ -181,10 +192,10 @@ HResult FilterGraph::getStopPosition(ReferenceTime& stop)
 HResult FilterGraph::getCurrentPosition(ReferenceTime& current)
 {
     current = 0;
-    const auto sources = seekingSources();
-    if (sources.empty())
+    SourceSeeking* first = firstSeekingSource();
+    if (first == nullptr)
         return E_NOTIMPL;
-    if (sources.front()->currentPosition(current))
+    if (first->currentPosition(current))
         return S_OK;
     ReferenceTime stop = 0;
     getStopPosition(stop);

@@ -128,6 +128,7 @@ private:
 
     std::vector<Filter*> downstreamFirst() const;
     HResult changeState(FilterState target, ReferenceTime streamStart);
+    SourceSeeking* firstSeekingSource() const;
     std::vector<SourceSeeking*> seekingSources() const;
     ReferenceTime clockPosition() const;
     void moveTo(ReferenceTime position);
