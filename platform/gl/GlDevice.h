@@ -57,6 +57,8 @@ public:
     // Whether consecutive draws are merged (on from the start); off sends every draw on
     // its own, for comparing the two.
     void setMergingDraws(bool on) { queue->setMerging(on); }
+    // GL draw calls the device has made since it was created.
+    std::uint64_t glDrawCalls() const { return pipeline->drawCalls(); }
 
 private:
     GlDevice(SDL_Window* window, void* context);

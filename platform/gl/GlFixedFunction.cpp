@@ -258,6 +258,7 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
     applyPipeline(state, *program);
     applyTexture(state);
     gl.bindVertexArray(screenArray.get());
+    ++draws;
     glDrawElementsBaseVertex(GL_TRIANGLE_STRIP, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(indexAt),
                              static_cast<GLint>(vertexAt / sizeof(gfx::ScreenVertex)));
@@ -311,6 +312,7 @@ void GlFixedFunction::drawInstances(const gfx::DeviceState& state, const GlInsta
     values.setInt(u.partCount, static_cast<GLint>(run.partCount));
     values.setInts(u.partStart, MAX_PARTS, run.partStarts.data());
     gl.bindVertexArray(run.geometry->vertexArray());
+    ++draws;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) *
                                                           sizeof(std::uint32_t)),

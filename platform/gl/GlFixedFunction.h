@@ -64,6 +64,8 @@ public:
     // and material play no part (the instances carry them).
     void drawInstances(const gfx::DeviceState& state, const GlInstanceRun& run);
 
+    // GL draw calls made so far.
+    std::uint64_t drawCalls() const { return draws; }
     // Other code has changed GL state: the next draw sends all of its own again.
     void forgetGlState() { gl.forget(); }
     // The most bytes of vertices, indices or instances one draw may stream.
@@ -104,6 +106,7 @@ private:
     GlSamplerName sampler;
     unsigned attachedGeneration = 0;
     GlStateCache gl;
+    std::uint64_t draws = 0;
     std::vector<std::uint32_t> stripIndices;
     std::vector<float> singleInstance;
     std::string log;
