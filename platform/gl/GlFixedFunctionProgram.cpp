@@ -1,33 +1,14 @@
 // Building a variant: compile both stages, link, find the uniforms, bind the samplers.
 #include "platform/gl/GlFixedFunctionProgram.h"
 
+#include "platform/gl/GlShaderCompiler.h"
+
 namespace platform::real {
-
-namespace {
-
-GlShaderName compile(GLenum kind, const std::string& source, std::string& log)
-{
-    GlShaderName shader(glCreateShader(kind));
-    const char* text = source.c_str();
-    glShaderSource(shader.get(), 1, &text, nullptr);
-    glCompileShader(shader.get());
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char message[2048] = {};
-        glGetShaderInfoLog(shader.get(), sizeof message, nullptr, message);
-        log += message;
-        shader.reset();
-    }
-    return shader;
-}
-
-} // namespace
 
 GlFixedFunctionProgram::GlFixedFunctionProgram(const ShaderKey& key, std::string& log)
 {
-    const GlShaderName vertex = compile(GL_VERTEX_SHADER, fixedFunctionVertexSource(key), log);
-    const GlShaderName fragment = compile(GL_FRAGMENT_SHADER, fixedFunctionFragmentSource(key), log);
+    const GlShaderName vertex = compileShader(GL_VERTEX_SHADER, fixedFunctionVertexSource(key), "", log);
+    const GlShaderName fragment = compileShader(GL_FRAGMENT_SHADER, fixedFunctionFragmentSource(key), "", log);
     if (!vertex || !fragment)
         return;
     GlProgramName linked(glCreateProgram());
@@ -37,9 +18,7 @@ GlFixedFunctionProgram::GlFixedFunctionProgram(const ShaderKey& key, std::string
     GLint ok = GL_FALSE;
     glGetProgramiv(linked.get(), GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        char message[2048] = {};
-        glGetProgramInfoLog(linked.get(), sizeof message, nullptr, message);
-        log += message;
+        log += programInfoLog(linked.get());
         return;
     }
     program = std::move(linked);
