@@ -67,15 +67,15 @@ void main()
 }
 )";
 
-const char* MESH_FRAGMENT = R"(#version 330 core
+// Built twice, with TEXTURED 1 and 0 in front.
+const char* MESH_FRAGMENT = R"(
 in vec4 colour;
 in vec2 texCoord;
 uniform sampler2D picture;
-uniform bool textured;
 out vec4 result;
 void main()
 {
-    vec4 c = textured ? colour * texture(picture, texCoord) : colour;
+    vec4 c = TEXTURED ? colour * texture(picture, texCoord) : colour;
     if (c.a * 255.0 + 0.5 < 1.0)
         discard;
     result = c;
@@ -195,7 +195,8 @@ FloorRenderer::~FloorRenderer()
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteBuffers(1, &quadBuffer);
     glDeleteVertexArrays(1, &quadArray);
-    glDeleteProgram(meshProgram);
+    for (const MeshProgram& p : meshPrograms)
+        glDeleteProgram(p.program);
     glDeleteProgram(quadProgram);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour);
@@ -204,14 +205,22 @@ FloorRenderer::~FloorRenderer()
 
 void FloorRenderer::buildPrograms()
 {
-    meshProgram = link(MESH_VERTEX, MESH_FRAGMENT, error);
-    quadProgram = link(QUAD_VERTEX, QUAD_FRAGMENT, error);
-    glUseProgram(meshProgram);
     const gfx::Vector3 light = gfx::normalize(gfx::transformNormal(
         gfx::normalize({-1, -1, -1}), gfx::lookAtLeftHanded({0, 100, 0}, {0, 0, 0}, {0, 0, 1})));
-    glUniform3f(glGetUniformLocation(meshProgram, "towardLight"), -light.x, -light.y, -light.z);
     const float ambient = static_cast<float>(0x6F) / 255.0f;
-    glUniform3f(glGetUniformLocation(meshProgram, "ambientLight"), ambient, ambient, ambient);
+    for (int textured = 0; textured < 2; ++textured) {
+        const std::string fragment = std::string("#version 330 core\nconst bool TEXTURED = ") +
+                                     (textured != 0 ? "true" : "false") + ";\n" + MESH_FRAGMENT;
+        MeshProgram& p = meshPrograms[textured];
+        p.program = link(MESH_VERTEX, fragment.c_str(), error);
+        glUseProgram(p.program);
+        glUniform3f(glGetUniformLocation(p.program, "towardLight"), -light.x, -light.y, -light.z);
+        glUniform3f(glGetUniformLocation(p.program, "ambientLight"), ambient, ambient, ambient);
+        p.diffuse = glGetUniformLocation(p.program, "diffuse");
+        p.ambient = glGetUniformLocation(p.program, "ambient");
+        p.emissive = glGetUniformLocation(p.program, "emissive");
+    }
+    quadProgram = link(QUAD_VERTEX, QUAD_FRAGMENT, error);
 }
 
 unsigned FloorRenderer::loadPicture(const std::string& path, int& width, int& height)
@@ -346,7 +355,6 @@ void FloorRenderer::drawModels(const FrameScene& scene)
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grouped.size() * 4), grouped.data(), GL_STREAM_DRAW);
-    glUseProgram(meshProgram);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     for (int m = 0; m < MODEL_COUNT; ++m) {
@@ -354,10 +362,11 @@ void FloorRenderer::drawModels(const FrameScene& scene)
         if (byModel[m].empty() || model.indexCount == 0)
             continue;
         glBlendFunc(GL_SRC_ALPHA, m == static_cast<int>(bench::Model::Background) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform4fv(glGetUniformLocation(meshProgram, "diffuse"), 4, model.diffuse.data());
-        glUniform4fv(glGetUniformLocation(meshProgram, "ambient"), 4, model.ambient.data());
-        glUniform4fv(glGetUniformLocation(meshProgram, "emissive"), 4, model.emissive.data());
-        glUniform1i(glGetUniformLocation(meshProgram, "textured"), model.texture != 0);
+        const MeshProgram& program = meshPrograms[model.texture != 0 ? 1 : 0];
+        glUseProgram(program.program);
+        glUniform4fv(program.diffuse, 4, model.diffuse.data());
+        glUniform4fv(program.ambient, 4, model.ambient.data());
+        glUniform4fv(program.emissive, 4, model.emissive.data());
         glBindTexture(GL_TEXTURE_2D, model.texture);
         glBindVertexArray(model.vertexArray);
         // The instance attributes start at this model's run of the buffer.

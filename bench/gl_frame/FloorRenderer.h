@@ -40,8 +40,15 @@ private:
     void drawModels(const FrameScene& scene);
     void drawQuads(const FrameScene& scene);
 
+    // The model program without and with a texture.
+    struct MeshProgram {
+        unsigned program = 0;
+        int diffuse = -1, ambient = -1, emissive = -1;
+    };
+
     std::array<Model, MODEL_COUNT> models;
-    unsigned meshProgram = 0, quadProgram = 0;
+    std::array<MeshProgram, 2> meshPrograms;
+    unsigned quadProgram = 0;
     unsigned instanceBuffer = 0, quadArray = 0, quadBuffer = 0;
     unsigned framebuffer = 0, colour = 0, depth = 0;
     unsigned fontTexture = 0, iconTexture = 0;
