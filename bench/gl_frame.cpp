@@ -7,6 +7,7 @@
 #include "gl_frame/FloorRenderer.h"
 #include "framework/graphics/Graphics.h"
 #include "platform/Service.h"
+#include "platform/gl/GlDevice.h"
 #include "platform/sdl/RealBackend.h"
 #include "platform/window/WindowSystem.h"
 
@@ -74,6 +75,16 @@ std::uint64_t readFrame(const std::string& ppm)
     return hash;
 }
 
+// GL draw calls the device has made, where it counts them; -1 where it does not.
+template <class Gl>
+long long glDrawCalls(Gl& device)
+{
+    if constexpr (requires { device.glDrawCalls(); })
+        return static_cast<long long>(device.glDrawCalls());
+    else
+        return -1;
+}
+
 struct Contexts {
     SDL_Window* deviceWindow = nullptr;
     SDL_GLContext deviceContext = nullptr;
@@ -84,15 +95,18 @@ struct Contexts {
 };
 
 void run(const bench::FrameScene& start, int frames, const Contexts& gl, bench::DeviceFrame& ours,
-         bench::FloorRenderer& floor, const std::string& dump)
+         platform::real::GlDevice& device, bench::FloorRenderer& floor, const std::string& dump)
 {
     bench::FrameScene scene = start;
     std::vector<double> ourTimes, floorTimes;
+    long long drawsBefore = 0;
     for (int i = -10; i < frames; ++i) {
         gl.device();
         const double a = timed([&] { ours.draw(scene); });
         gl.floor();
         const double b = timed([&] { floor.draw(scene); });
+        if (i == -1)
+            drawsBefore = glDrawCalls(device);
         if (i >= 0) {
             ourTimes.push_back(a);
             floorTimes.push_back(b);
@@ -105,6 +119,11 @@ void run(const bench::FrameScene& start, int frames, const Contexts& gl, bench::
     std::printf("  device: median %6.2f ms  p95 %6.2f ms\n", o.median, o.p95);
     std::printf("  floor:  median %6.2f ms  p95 %6.2f ms\n", f.median, f.p95);
     std::printf("  ratio to the floor: median %.2fx  p95 %.2fx\n", o.median / f.median, o.p95 / f.p95);
+    std::printf("  device draws per frame %zu, GL draws per frame ", ours.drawsPerFrame(scene));
+    if (drawsBefore >= 0)
+        std::printf("%lld\n", (glDrawCalls(device) - drawsBefore) / frames);
+    else
+        std::printf("one each\n");
     const std::string prefix = dump.empty() ? "" : dump + "/" + scene.name;
     gl.device();
     std::printf("  device frame hash %016llx\n",
@@ -149,8 +168,11 @@ int main(int argc, char** argv)
             if (!floor.failure().empty() || !ours.loaded()) {
                 std::fprintf(stderr, "assets did not load: %s\n", floor.failure().c_str());
             } else {
-                run(bench::FrameScene::make("full", {4, 1000, 500, 500, 2000, 200}), frames, gl, ours, floor, dump);
-                run(bench::FrameScene::make("busy", {4, 200, 100, 60, 300, 30}), frames, gl, ours, floor, dump);
+                auto& device = static_cast<platform::real::GlDevice&>(*graphics.device());
+                run(bench::FrameScene::make("full", {4, 1000, 500, 500, 2000, 200}), frames, gl, ours, device, floor,
+                    dump);
+                run(bench::FrameScene::make("busy", {4, 200, 100, 60, 300, 30}), frames, gl, ours, device, floor,
+                    dump);
                 status = 0;
             }
             gl.floor();

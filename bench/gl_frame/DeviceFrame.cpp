@@ -92,3 +92,15 @@ void DeviceFrame::draw(const FrameScene& scene)
 }
 
 } // namespace bench
+
+namespace bench {
+
+std::size_t DeviceFrame::drawsPerFrame(const FrameScene& scene) const
+{
+    std::size_t draws = scene.glyphCount() + scene.gauge.size() + static_cast<std::size_t>(scene.lifeIcons);
+    for (const MeshDraw& d : scene.meshes)
+        draws += meshes[static_cast<int>(d.model)]->getMaterialCount();
+    return draws;
+}
+
+} // namespace bench

@@ -23,6 +23,8 @@ public:
     void setGameState();
     // Clear, scene, every draw of the frame, end of scene (the GL work is only submitted).
     void draw(const FrameScene& scene);
+    // The draws the frame asks of the device: one a model subset, glyph, rectangle or icon.
+    std::size_t drawsPerFrame(const FrameScene& scene) const;
 
 private:
     platform::gfx::Device& device;

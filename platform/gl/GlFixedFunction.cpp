@@ -67,9 +67,11 @@ GLint minifyFilter(std::uint32_t min, std::uint32_t mip)
 std::size_t streamBytes()
 {
     constexpr std::size_t WANTED = 4u << 20;
+    constexpr GLint LEAST = 65536; // what GL 3.3 promises
     GLint texels = 0;
     glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
-    return std::min(WANTED, static_cast<std::size_t>(std::max(texels, 65536)) * TEXEL_FLOATS * sizeof(float));
+    const auto bytes = static_cast<std::size_t>(texels > 0 ? texels : LEAST) * TEXEL_FLOATS * sizeof(float);
+    return std::min(WANTED, bytes);
 }
 
 GLenum cullFace(std::uint32_t mode)
