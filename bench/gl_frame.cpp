@@ -1,7 +1,8 @@
 // GL frame cost under Xvfb: the full and the busy play field drawn through the framework
 // on the real GL device, alternating frame by frame with the floor (the same geometry in
 // the fewest instanced GL calls, on a context of its own). Each frame is timed until its
-// GL work has finished (glFinish). Run from the build folder (it reads Media/):
+// GL work has finished (glFinish). llvmpipe draws with LP_NUM_THREADS threads, 8 unless
+// the caller sets it. Run from the build folder (it reads Media/):
 //   bench_gl_frame [frames] [folder for a PPM of each renderer's last frame]
 #include "gl_frame/DeviceFrame.h"
 #include "gl_frame/FloorRenderer.h"
