@@ -1,6 +1,7 @@
 // GL frame cost under Xvfb: the full and the busy play field drawn through the framework
-// on the real GL device, alternating frame by frame with the floor (the same geometry in
-// the fewest instanced GL calls, on a context of its own). Each frame is timed until its
+// on the real GL device, alternating frame by frame with the same device sending every
+// draw on its own (where it can) and with the floor (the same geometry in the fewest
+// instanced GL calls, on a context of its own). Each frame is timed until its
 // GL work has finished (glFinish). llvmpipe draws with LP_NUM_THREADS threads, 8 unless
 // the caller sets it. Run from the build folder (it reads Media/):
 //   bench_gl_frame [frames] [folder for a PPM of each renderer's last frame]
@@ -95,38 +96,76 @@ struct Contexts {
     void floor() const { SDL_GL_MakeCurrent(floorWindow, floorContext); }
 };
 
+// Turns the device's merging of draws on or off where it can; false where it cannot.
+template <class Gl>
+bool setMerging(Gl& device, bool on)
+{
+    if constexpr (requires { device.setMergingDraws(on); }) {
+        device.setMergingDraws(on);
+        return true;
+    } else {
+        return false;
+    }
+}
+
+struct Series {
+    std::vector<double> device, single, floor;
+    long long glDraws = 0;
+};
+
+void report(const bench::FrameScene& scene, const Series& times, std::size_t deviceDraws, int frames)
+{
+    const Figures o = figures(times.device), f = figures(times.floor);
+    std::printf("%s frame (%zu meshes, %zu glyphs), %d frames:\n", scene.name.c_str(), scene.meshes.size(),
+                scene.glyphCount(), frames);
+    std::printf("  device: median %6.2f ms  p95 %6.2f ms\n", o.median, o.p95);
+    if (!times.single.empty()) {
+        const Figures s = figures(times.single);
+        std::printf("  device, every draw on its own: median %6.2f ms  p95 %6.2f ms (%.2fx the floor)\n", s.median,
+                    s.p95, s.median / f.median);
+    }
+    std::printf("  floor:  median %6.2f ms  p95 %6.2f ms\n", f.median, f.p95);
+    std::printf("  ratio to the floor: median %.2fx  p95 %.2fx\n", o.median / f.median, o.p95 / f.p95);
+    std::printf("  device draws per frame %zu, GL draws per frame ", deviceDraws);
+    if (times.glDraws >= 0)
+        std::printf("%lld\n", times.glDraws / frames);
+    else
+        std::printf("one each\n");
+}
+
 void run(const bench::FrameScene& start, int frames, const Contexts& gl, bench::DeviceFrame& ours,
          platform::real::GlDevice& device, bench::FloorRenderer& floor, const std::string& dump)
 {
     bench::FrameScene scene = start;
-    std::vector<double> ourTimes, floorTimes;
-    long long drawsBefore = 0;
+    const bool canSplit = setMerging(device, true);
+    Series times;
     for (int i = -10; i < frames; ++i) {
         gl.device();
-        const double a = timed([&] { ours.draw(scene); });
+        const long long before = glDrawCalls(device);
+        const double merged = timed([&] { ours.draw(scene); });
+        const long long sent = glDrawCalls(device) - before;
+        double single = 0;
+        if (canSplit) {
+            setMerging(device, false);
+            single = timed([&] { ours.draw(scene); });
+            setMerging(device, true);
+        }
         gl.floor();
-        const double b = timed([&] { floor.draw(scene); });
-        if (i == -1)
-            drawsBefore = glDrawCalls(device);
+        const double least = timed([&] { floor.draw(scene); });
         if (i >= 0) {
-            ourTimes.push_back(a);
-            floorTimes.push_back(b);
+            times.device.push_back(merged);
+            times.floor.push_back(least);
+            if (canSplit)
+                times.single.push_back(single);
+            times.glDraws = before < 0 ? -1 : times.glDraws + sent;
         }
         scene.advance();
     }
-    const Figures o = figures(ourTimes), f = figures(floorTimes);
-    std::printf("%s frame (%zu meshes, %zu glyphs), %d frames:\n", scene.name.c_str(), scene.meshes.size(),
-                scene.glyphCount(), frames);
-    std::printf("  device: median %6.2f ms  p95 %6.2f ms\n", o.median, o.p95);
-    std::printf("  floor:  median %6.2f ms  p95 %6.2f ms\n", f.median, f.p95);
-    std::printf("  ratio to the floor: median %.2fx  p95 %.2fx\n", o.median / f.median, o.p95 / f.p95);
-    std::printf("  device draws per frame %zu, GL draws per frame ", ours.drawsPerFrame(scene));
-    if (drawsBefore >= 0)
-        std::printf("%lld\n", (glDrawCalls(device) - drawsBefore) / frames);
-    else
-        std::printf("one each\n");
+    report(scene, times, ours.drawsPerFrame(scene), frames);
+    // The device's last frame once more, to compare with other runs and builds.
     const std::string prefix = dump.empty() ? "" : dump + "/" + scene.name;
     gl.device();
+    ours.draw(scene);
     std::printf("  device frame hash %016llx\n",
                 static_cast<unsigned long long>(readFrame(prefix.empty() ? "" : prefix + "-device.ppm")));
     gl.floor();
