@@ -1,5 +1,6 @@
 // The GL device: context, off-screen back buffer, display modes and presentation.
 // D3D-style state lives in a DeviceState; the fixed-function pipeline draws with it.
+// A setter that changes what waiting draws depend on sends them before it changes it.
 #include "platform/gl/GlDevice.h"
 
 #include "platform/gl/GlEffect.h"
@@ -9,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace platform::real {
@@ -56,6 +58,7 @@ std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, const PresentPara
         return nullptr;
     }
     device->pipeline = std::make_unique<GlFixedFunction>();
+    device->queue = std::make_shared<GlDrawQueue>(*device->pipeline, device->state);
     if (!device->pipeline->ready() || !device->applyParameters(parameters)) {
         return nullptr;
     }
@@ -70,7 +73,10 @@ GlDevice::GlDevice(SDL_Window* sdlWindow, void* glContext) : window(sdlWindow), 
 GlDevice::~GlDevice()
 {
     SDL_GL_MakeCurrent(window, context);
+    if (queue)
+        queue->flush();
     unbindTextures();
+    queue.reset();
     pipeline.reset();
     releaseBackBuffer();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
@@ -81,6 +87,7 @@ GlDevice::~GlDevice()
 
 bool GlDevice::applyParameters(const PresentParameters& parameters)
 {
+    queue->flush();
     if (parameters.windowed) {
         if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) {
             SDL_SetWindowFullscreen(window, 0);
@@ -116,6 +123,7 @@ bool GlDevice::applyParameters(const PresentParameters& parameters)
     presentParameters = parameters;
     unbindTextures();
     state = DeviceState::defaults(width, height, parameters.enableAutoDepthStencil);
+    pipeline->forgetGlState();
     sceneOpen = false;
     return true;
 }
@@ -180,6 +188,7 @@ bool GlDevice::reset(const PresentParameters& parameters)
 
 bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
 {
+    queue->flush();
     const Viewport& v = state.viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glEnable(GL_SCISSOR_TEST);
@@ -199,6 +208,7 @@ bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
     }
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
+    pipeline->forgetGlState(); // the depth mask, at least, is no longer the renderer's
     return true;
 }
 
@@ -216,6 +226,7 @@ bool GlDevice::endScene()
     if (!sceneOpen) {
         return false;
     }
+    queue->flush();
     sceneOpen = false;
     return true;
 }
@@ -268,7 +279,9 @@ bool GlDevice::present()
     if (framebuffer == 0 || resetFailed) {
         return false;
     }
+    queue->flush();
     showBackBuffer();
+    pipeline->forgetGlState();
     waitForVerticalBlank();
     return true;
 }
@@ -296,12 +309,81 @@ bool GlDevice::getDisplayMode(DisplayMode& mode)
     return true;
 }
 
+void GlDevice::setViewport(const Viewport& viewport)
+{
+    const Viewport& v = state.viewport;
+    if (v.x != viewport.x || v.y != viewport.y || v.width != viewport.width || v.height != viewport.height ||
+        v.minZ != viewport.minZ || v.maxZ != viewport.maxZ) {
+        queue->flush();
+        state.viewport = viewport;
+    }
+}
+
+void GlDevice::setRenderState(RenderState s, std::uint32_t value)
+{
+    const auto i = static_cast<std::uint32_t>(s);
+    if (i < RENDER_STATE_COUNT && state.renderStates[i] != value) {
+        queue->flush();
+        state.setRenderState(s, value);
+    }
+}
+
+void GlDevice::setTextureStageState(std::uint32_t stage, TextureStageState s, std::uint32_t value)
+{
+    const auto i = static_cast<std::uint32_t>(s);
+    if (stage < TEXTURE_STAGE_COUNT && i < TEXTURE_STAGE_STATE_COUNT && state.stages[stage].states[i] != value) {
+        queue->flush();
+        state.setStageState(stage, s, value);
+    }
+}
+
+void GlDevice::setSamplerState(std::uint32_t stage, SamplerState s, std::uint32_t value)
+{
+    const auto i = static_cast<std::uint32_t>(s);
+    if (stage < TEXTURE_STAGE_COUNT && i < SAMPLER_STATE_COUNT && state.stages[stage].samplers[i] != value) {
+        queue->flush();
+        state.setSamplerState(stage, s, value);
+    }
+}
+
+void GlDevice::setTransform(TransformKind kind, const Matrix& matrix)
+{
+    const auto i = static_cast<std::uint32_t>(kind);
+    if (i >= TRANSFORM_KIND_COUNT)
+        return;
+    // The view turns the lights, so it holds waiting draws back; so does the projection,
+    // for simplicity. The world matrix is each instance's own.
+    if (kind != TransformKind::World && std::memcmp(state.transforms[i].m, matrix.m, sizeof matrix.m) != 0)
+        queue->flush();
+    state.setTransform(kind, matrix);
+}
+
+void GlDevice::setLight(std::uint32_t index, const Light& light)
+{
+    if (index < LIGHT_COUNT && std::memcmp(&state.lights[index].light, &light, sizeof light) != 0) {
+        queue->flush();
+        state.setLight(index, light);
+    }
+}
+
+void GlDevice::lightEnable(std::uint32_t index, bool enable)
+{
+    if (index < LIGHT_COUNT && state.lights[index].enabled != enable) {
+        queue->flush();
+        state.enableLight(index, enable);
+    }
+}
+
 void GlDevice::setTexture(std::uint32_t stage, Texture* texture)
 {
     if (stage >= TEXTURE_STAGE_COUNT) {
         return;
     }
     Texture*& slot = state.stages[stage].texture;
+    if (slot == texture) {
+        return;
+    }
+    queue->flush();
     if (texture != nullptr) {
         texture->addRef();
     }
@@ -313,26 +395,24 @@ void GlDevice::setTexture(std::uint32_t stage, Texture* texture)
 
 void GlDevice::drawScreenStrip(const ScreenVertex* vertices, std::uint32_t vertexCount)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    pipeline->drawScreenStrip(state, vertices, vertexCount);
+    queue->addScreenStrip(vertices, vertexCount);
 }
 
 void GlDevice::drawGeometry(const Geometry& geometry, std::uint32_t firstIndex, std::uint32_t indexCount)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    pipeline->drawGeometry(state, geometry, firstIndex, indexCount);
+    queue->addGeometry(static_cast<const GlGeometry&>(geometry), firstIndex, indexCount);
 }
 
 HResult GlDevice::createTexture(std::uint32_t w, std::uint32_t h, std::uint32_t levels, std::uint32_t textureUsage,
                                 Format format, Pool pool, com::Ref<Texture>& texture)
 {
-    return GlFixedFunction::createTexture(w, h, levels, textureUsage, format, pool, texture);
+    return GlFixedFunction::createTexture(w, h, levels, textureUsage, format, pool, texture, queue);
 }
 
 std::unique_ptr<Geometry> GlDevice::createGeometry(const MeshVertex* vertices, std::uint32_t vertexCount,
                                                    const std::uint32_t* indices, std::uint32_t indexCount)
 {
-    return GlFixedFunction::createGeometry(vertices, vertexCount, indices, indexCount);
+    return GlFixedFunction::createGeometry(vertices, vertexCount, indices, indexCount, queue);
 }
 
 std::unique_ptr<Effect> GlDevice::createEffect(const std::string& source, std::string& errors)
@@ -342,6 +422,7 @@ std::unique_ptr<Effect> GlDevice::createEffect(const std::string& source, std::s
 
 std::vector<std::uint32_t> GlDevice::readBackBuffer()
 {
+    queue->flush();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

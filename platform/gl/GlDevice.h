@@ -1,9 +1,12 @@
 // The real graphics device: a GL 3.3 core context on an SDL window, drawing into
 // an off-screen back buffer of the asked size that present shows in the window.
+// Draws wait in a queue that merges them; any state change a waiting draw depends on
+// sends it first, and so do clear, end of scene, present, reset and read-back.
 #pragma once
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/DeviceState.h"
+#include "platform/gl/GlDrawQueue.h"
 #include "platform/gl/GlFixedFunction.h"
 
 #include <chrono>
@@ -31,20 +34,15 @@ public:
     bool present() override;
     bool getBackBufferDesc(gfx::SurfaceDesc& desc) override;
     bool getDisplayMode(gfx::DisplayMode& mode) override;
-    void setViewport(const gfx::Viewport& viewport) override { state.viewport = viewport; }
-    void setRenderState(gfx::RenderState s, std::uint32_t value) override { state.setRenderState(s, value); }
-    void setTextureStageState(std::uint32_t stage, gfx::TextureStageState s, std::uint32_t value) override
-    {
-        state.setStageState(stage, s, value);
-    }
-    void setSamplerState(std::uint32_t stage, gfx::SamplerState s, std::uint32_t value) override
-    {
-        state.setSamplerState(stage, s, value);
-    }
-    void setTransform(gfx::TransformKind kind, const gfx::Matrix& matrix) override { state.setTransform(kind, matrix); }
+    void setViewport(const gfx::Viewport& viewport) override;
+    void setRenderState(gfx::RenderState s, std::uint32_t value) override;
+    void setTextureStageState(std::uint32_t stage, gfx::TextureStageState s, std::uint32_t value) override;
+    void setSamplerState(std::uint32_t stage, gfx::SamplerState s, std::uint32_t value) override;
+    void setTransform(gfx::TransformKind kind, const gfx::Matrix& matrix) override;
+    // The material and world transform travel with each draw: they never hold a draw back.
     void setMaterial(const gfx::Material& material) override { state.material = material; }
-    void setLight(std::uint32_t index, const gfx::Light& light) override { state.setLight(index, light); }
-    void lightEnable(std::uint32_t index, bool enable) override { state.enableLight(index, enable); }
+    void setLight(std::uint32_t index, const gfx::Light& light) override;
+    void lightEnable(std::uint32_t index, bool enable) override;
     void setTexture(std::uint32_t stage, gfx::Texture* texture) override;
     void drawScreenStrip(const gfx::ScreenVertex* vertices, std::uint32_t vertexCount) override;
     void drawGeometry(const gfx::Geometry& geometry, std::uint32_t firstIndex, std::uint32_t indexCount) override;
@@ -56,6 +54,11 @@ public:
 
     // The back buffer's pixels as 0xAARRGGBB, row 0 at the top (for tests).
     std::vector<std::uint32_t> readBackBuffer();
+    // Whether consecutive draws are merged (on from the start); off sends every draw on
+    // its own, for comparing the two.
+    void setMergingDraws(bool on) { queue->setMerging(on); }
+    // GL draw calls the device has made since it was created.
+    std::uint64_t glDrawCalls() const { return pipeline->drawCalls(); }
 
 private:
     GlDevice(SDL_Window* window, void* context);
@@ -73,6 +76,7 @@ private:
     gfx::PresentParameters presentParameters;
     gfx::DeviceState state;
     std::unique_ptr<GlFixedFunction> pipeline;
+    std::shared_ptr<GlDrawQueue> queue; // shared only to let textures and geometry see it go
     GLuint framebuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthBuffer = 0;

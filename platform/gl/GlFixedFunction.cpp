@@ -1,14 +1,16 @@
-// The fixed-function state applied to GL at each draw. The device's front faces run
-// clockwise on screen; clip-space y points up in both, so GL's front face is set to
+// The fixed-function state applied to GL through the state cache. The device's front
+// faces run clockwise on screen; clip-space y points up in both, so GL's front face is
 // clockwise and the cull modes map onto back (counter-clockwise) and front faces.
 #include "platform/gl/GlFixedFunction.h"
 
 #include "platform/gfx/TextureLevels.h"
-#include "platform/gl/GlFixedFunctionShader.h"
 #include "platform/gl/GlGeometry.h"
+#include "platform/gl/GlInstanceData.h"
 #include "platform/gl/GlTexture.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <vector>
 
 namespace platform::real {
@@ -16,24 +18,6 @@ namespace platform::real {
 namespace {
 
 using gfx::RenderState;
-
-GLuint compile(GLenum kind, const std::string& source, std::string& log)
-{
-    const GLuint shader = glCreateShader(kind);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char message[2048] = {};
-        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log += message;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 GLenum blendFactor(std::uint32_t blend)
 {
@@ -78,29 +62,67 @@ GLint minifyFilter(std::uint32_t min, std::uint32_t mip)
     return linear ? GL_LINEAR : GL_NEAREST;
 }
 
-void setEnabled(GLenum capability, bool on)
+// The stream holds a batch's vertices and indices, or its instances, and is read whole
+// as a buffer texture: no larger than the texels GL lets such a texture have.
+std::size_t streamBytes()
 {
-    if (on)
-        glEnable(capability);
-    else
-        glDisable(capability);
+    constexpr std::size_t WANTED = 4u << 20;
+    constexpr GLint LEAST = 65536; // what GL 3.3 promises
+    GLint texels = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+    const auto bytes = static_cast<std::size_t>(texels > 0 ? texels : LEAST) * TEXEL_FLOATS * sizeof(float);
+    return std::min(WANTED, bytes);
 }
 
-void uploadColour(GLint where, const gfx::ColorValue& c)
+GLenum cullFace(std::uint32_t mode)
 {
-    glUniform4f(where, c.r, c.g, c.b, c.a);
+    switch (static_cast<gfx::CullMode>(mode)) {
+    case gfx::CullMode::None: return 0;
+    case gfx::CullMode::Clockwise: return GL_FRONT;
+    case gfx::CullMode::CounterClockwise: return GL_BACK;
+    }
+    return GL_BACK;
+}
+
+GLenum polygonMode(std::uint32_t mode)
+{
+    switch (static_cast<gfx::FillMode>(mode)) {
+    case gfx::FillMode::Point: return GL_POINT;
+    case gfx::FillMode::Wireframe: return GL_LINE;
+    case gfx::FillMode::Solid: return GL_FILL;
+    }
+    return GL_FILL;
 }
 
 } // namespace
 
 GlFixedFunction::GlFixedFunction()
-    : screenArray(makeVertexArray()), screenBuffer(makeBuffer()), sampler(makeSampler())
+    : stream(streamBytes()), screenArray(makeVertexArray()), instanceTexture(makeTexture()), sampler(makeSampler())
 {
-    build();
-    // Screen strips stream through one small buffer laid out as ScreenVertex.
+    buildScreenArray();
+    attachInstanceBuffer();
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // Constant for the renderer's life: strips part at the restart index, the device's
+    // front faces are clockwise, and unit 0 is the active one.
+    glEnable(GL_PRIMITIVE_RESTART);
+    glPrimitiveRestartIndex(RESTART_INDEX);
+    glFrontFace(GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    // A lit model and a screen strip in the default states: the shader sources build.
+    const gfx::DeviceState defaults = gfx::DeviceState::defaults(1, 1, false);
+    built = use(ShaderKey::of(defaults, false, 1)) != nullptr && use(ShaderKey::of(defaults, true, 0)) != nullptr;
+}
+
+void GlFixedFunction::buildScreenArray()
+{
+    // Screen strips are drawn from the stream, laid out as ScreenVertex; each draw
+    // starts at its own base vertex.
+    GLint previous = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
     glBindVertexArray(screenArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer.get());
-    glBufferData(GL_ARRAY_BUFFER, sizeof(gfx::ScreenVertex) * 4, nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, stream.name());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.name());
     const auto stride = static_cast<GLsizei>(sizeof(gfx::ScreenVertex));
     glEnableVertexAttribArray(attribute::POSITION);
     glVertexAttribPointer(attribute::POSITION, 3, GL_FLOAT, GL_FALSE, stride,
@@ -115,244 +137,213 @@ GlFixedFunction::GlFixedFunction()
     glEnableVertexAttribArray(attribute::TEXCOORD);
     glVertexAttribPointer(attribute::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(gfx::ScreenVertex, u)));
-    glBindVertexArray(0);
+    glBindVertexArray(static_cast<GLuint>(previous));
 }
 
-void GlFixedFunction::build()
+void GlFixedFunction::attachInstanceBuffer()
 {
-    GlShaderName vertex(compile(GL_VERTEX_SHADER, fixedFunctionVertexSource(), log));
-    GlShaderName fragment(compile(GL_FRAGMENT_SHADER, fixedFunctionFragmentSource(), log));
-    if (!vertex || !fragment)
-        return;
-    GlProgramName linked(glCreateProgram());
-    glAttachShader(linked.get(), vertex.get());
-    glAttachShader(linked.get(), fragment.get());
-    glLinkProgram(linked.get());
-    GLint ok = GL_FALSE;
-    glGetProgramiv(linked.get(), GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char message[2048] = {};
-        glGetProgramInfoLog(linked.get(), sizeof message, nullptr, message);
-        log += message;
-        return;
-    }
-    program = std::move(linked);
-    Uniforms& u = uniforms;
-    u.screenSpace = location("screenSpace");
-    u.viewportRect = location("viewportRect");
-    u.worldViewProjection = location("worldViewProjection");
-    u.normalMatrix = location("normalMatrix");
-    u.lighting = location("lighting");
-    u.materialDiffuse = location("materialDiffuse");
-    u.materialAmbient = location("materialAmbient");
-    u.materialEmissive = location("materialEmissive");
-    u.ambientLight = location("ambientLight");
-    u.lightCount = location("lightCount");
-    u.towardLight = location("towardLight");
-    u.lightDiffuse = location("lightDiffuse");
-    u.stageTexture = location("stageTexture");
-    u.textureBound = location("textureBound");
-    u.colourOp = location("colourOp");
-    u.colourArg1 = location("colourArg1");
-    u.colourArg2 = location("colourArg2");
-    u.alphaOp = location("alphaOp");
-    u.alphaArg1 = location("alphaArg1");
-    u.alphaArg2 = location("alphaArg2");
-    u.alphaTest = location("alphaTest");
-    u.alphaFunc = location("alphaFunc");
-    u.alphaRef = location("alphaRef");
+    glActiveTexture(GL_TEXTURE0 + INSTANCE_UNIT);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture.get());
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, stream.name());
+    glActiveTexture(GL_TEXTURE0);
+    attachedGeneration = stream.generation();
 }
 
-GLint GlFixedFunction::location(const char* name) const
+GlFixedFunctionProgram* GlFixedFunction::use(const ShaderKey& key)
 {
-    return glGetUniformLocation(program.get(), name);
+    std::unique_ptr<GlFixedFunctionProgram>& variant = programs[key.packed()];
+    if (!variant)
+        variant = std::make_unique<GlFixedFunctionProgram>(key, log);
+    if (!variant->ready())
+        return nullptr;
+    gl.useProgram(variant->name());
+    return variant.get();
 }
 
-void GlFixedFunction::applyPipeline(const gfx::DeviceState& state)
+void GlFixedFunction::applyPipeline(const gfx::DeviceState& state, GlFixedFunctionProgram& program)
 {
     // The device measures the viewport from the top, GL from the bottom row.
     const gfx::Viewport& v = state.viewport;
     const GLint bottom = static_cast<GLint>(state.targetHeight) - static_cast<GLint>(v.y + v.height);
-    glViewport(static_cast<GLint>(v.x), bottom, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
-    glDepthRange(v.minZ, v.maxZ);
-
-    setEnabled(GL_BLEND, state.renderState(RenderState::AlphaBlendEnable) != 0);
-    glBlendFunc(blendFactor(state.renderState(RenderState::SrcBlend)),
-                blendFactor(state.renderState(RenderState::DestBlend)));
-
-    setEnabled(GL_DEPTH_TEST, state.renderState(RenderState::ZEnable) != 0);
-    glDepthMask(state.renderState(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
-    glDepthFunc(compareFunction(state.renderState(RenderState::ZFunc)));
-
-    glFrontFace(GL_CW);
-    switch (static_cast<gfx::CullMode>(state.renderState(RenderState::CullMode))) {
-    case gfx::CullMode::None:
-        glDisable(GL_CULL_FACE);
-        break;
-    case gfx::CullMode::Clockwise:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        break;
-    case gfx::CullMode::CounterClockwise:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        break;
-    }
-
-    switch (static_cast<gfx::FillMode>(state.renderState(RenderState::FillMode))) {
-    case gfx::FillMode::Point:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-        break;
-    case gfx::FillMode::Wireframe:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        break;
-    case gfx::FillMode::Solid:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        break;
-    }
-
-    glUniform1i(uniforms.alphaTest, state.renderState(RenderState::AlphaTestEnable) != 0);
-    glUniform1i(uniforms.alphaFunc, static_cast<GLint>(state.renderState(RenderState::AlphaFunc)));
-    glUniform1i(uniforms.alphaRef, static_cast<GLint>(state.renderState(RenderState::AlphaRef) & 0xFF));
-    glUniform4f(uniforms.viewportRect, static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.width),
-                static_cast<float>(v.height));
+    gl.viewport(static_cast<GLint>(v.x), bottom, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    gl.depthRange(v.minZ, v.maxZ);
+    gl.blend(state.renderState(RenderState::AlphaBlendEnable) != 0,
+             blendFactor(state.renderState(RenderState::SrcBlend)),
+             blendFactor(state.renderState(RenderState::DestBlend)));
+    gl.depth(state.renderState(RenderState::ZEnable) != 0, state.renderState(RenderState::ZWriteEnable) != 0,
+             compareFunction(state.renderState(RenderState::ZFunc)));
+    gl.cull(cullFace(state.renderState(RenderState::CullMode)));
+    gl.polygonMode(polygonMode(state.renderState(RenderState::FillMode)));
+    const GlFixedFunctionProgram::Uniforms& u = program.uniforms();
+    program.values().setInt(u.alphaRef, static_cast<GLint>(state.renderState(RenderState::AlphaRef) & 0xFF));
+    program.values().setFloat4(u.viewportRect, static_cast<float>(v.x), static_cast<float>(v.y),
+                               static_cast<float>(v.width), static_cast<float>(v.height));
 }
 
-void GlFixedFunction::applyStage(const gfx::DeviceState& state)
+void GlFixedFunction::applyTexture(const gfx::DeviceState& state)
 {
-    using gfx::TextureStageState;
-    glUniform1i(uniforms.colourOp, static_cast<GLint>(state.stageState(0, TextureStageState::ColorOp)));
-    glUniform1i(uniforms.colourArg1, static_cast<GLint>(state.stageState(0, TextureStageState::ColorArg1)));
-    glUniform1i(uniforms.colourArg2, static_cast<GLint>(state.stageState(0, TextureStageState::ColorArg2)));
-    glUniform1i(uniforms.alphaOp, static_cast<GLint>(state.stageState(0, TextureStageState::AlphaOp)));
-    glUniform1i(uniforms.alphaArg1, static_cast<GLint>(state.stageState(0, TextureStageState::AlphaArg1)));
-    glUniform1i(uniforms.alphaArg2, static_cast<GLint>(state.stageState(0, TextureStageState::AlphaArg2)));
-
     const auto* texture = static_cast<const GlTexture*>(state.stages[0].texture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->name() : 0);
-    glUniform1i(uniforms.stageTexture, 0);
-    glUniform1i(uniforms.textureBound, texture != nullptr);
-
+    gl.bindTexture(texture != nullptr ? texture->name() : 0);
     using gfx::SamplerState;
     const std::uint32_t mag = state.samplerState(0, SamplerState::MagFilter);
     const std::uint32_t min = state.samplerState(0, SamplerState::MinFilter);
     const std::uint32_t mip = state.samplerState(0, SamplerState::MipFilter);
-    glSamplerParameteri(sampler.get(), GL_TEXTURE_MAG_FILTER,
-                        static_cast<gfx::TextureFilter>(mag) == gfx::TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler.get(), GL_TEXTURE_MIN_FILTER, minifyFilter(min, mip));
-    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(sampler.get(), GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindSampler(0, sampler.get());
+    gl.bindSampler(sampler.get());
+    gl.samplerFilters(static_cast<gfx::TextureFilter>(mag) == gfx::TextureFilter::Linear ? GL_LINEAR : GL_NEAREST,
+                      minifyFilter(min, mip));
 }
 
-void GlFixedFunction::applyTransformAndLighting(const gfx::DeviceState& state)
+GlFixedFunction::Lights GlFixedFunction::lightsOf(const gfx::DeviceState& state)
 {
-    using gfx::TransformKind;
-    const gfx::Matrix worldView = state.transform(TransformKind::World) * state.transform(TransformKind::View);
-    const gfx::Matrix all = worldView * state.transform(TransformKind::Projection);
-    glUniformMatrix4fv(uniforms.worldViewProjection, 1, GL_FALSE, &all.m[0][0]);
-
-    // Normals go through the inverse transpose of world x view; in the shader's
-    // column-major reading the device's inverse itself is that transpose.
-    gfx::Matrix inverse = gfx::Matrix::identity();
-    gfx::invert(worldView, inverse);
-    float normalMatrix[9];
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            normalMatrix[column * 3 + row] = inverse.m[column][row];
-    glUniformMatrix3fv(uniforms.normalMatrix, 1, GL_TRUE, normalMatrix);
-
-    const bool lighting = state.renderState(RenderState::Lighting) != 0;
-    glUniform1i(uniforms.lighting, lighting);
-    uploadColour(uniforms.materialDiffuse, state.material.diffuse);
-    uploadColour(uniforms.materialAmbient, state.material.ambient);
-    uploadColour(uniforms.materialEmissive, state.material.emissive);
-
-    gfx::ColorValue ambient = gfx::colorFromArgb(state.renderState(RenderState::Ambient));
-    float toward[MAX_SHADER_LIGHTS * 3] = {};
-    float diffuse[MAX_SHADER_LIGHTS * 3] = {};
-    int count = 0;
+    Lights lights;
+    lights.ambient = gfx::colorFromArgb(state.renderState(RenderState::Ambient));
     for (const gfx::LightSlot& slot : state.lights) {
-        if (!slot.enabled || count == MAX_SHADER_LIGHTS)
+        if (!slot.enabled || lights.count == MAX_SHADER_LIGHTS)
             continue;
-        ambient.r += slot.light.ambient.r;
-        ambient.g += slot.light.ambient.g;
-        ambient.b += slot.light.ambient.b;
+        lights.ambient.r += slot.light.ambient.r;
+        lights.ambient.g += slot.light.ambient.g;
+        lights.ambient.b += slot.light.ambient.b;
         if (slot.light.type != gfx::LightType::Directional)
             continue;
         const gfx::Vector3 direction =
-            gfx::normalize(gfx::transformNormal(slot.light.direction, state.transform(TransformKind::View)));
-        toward[count * 3 + 0] = -direction.x;
-        toward[count * 3 + 1] = -direction.y;
-        toward[count * 3 + 2] = -direction.z;
-        diffuse[count * 3 + 0] = slot.light.diffuse.r;
-        diffuse[count * 3 + 1] = slot.light.diffuse.g;
-        diffuse[count * 3 + 2] = slot.light.diffuse.b;
-        ++count;
+            gfx::normalize(gfx::transformNormal(slot.light.direction, state.transform(gfx::TransformKind::View)));
+        float* toward = &lights.toward[lights.count * 3];
+        float* diffuse = &lights.diffuse[lights.count * 3];
+        toward[0] = -direction.x;
+        toward[1] = -direction.y;
+        toward[2] = -direction.z;
+        diffuse[0] = slot.light.diffuse.r;
+        diffuse[1] = slot.light.diffuse.g;
+        diffuse[2] = slot.light.diffuse.b;
+        ++lights.count;
     }
-    glUniform3f(uniforms.ambientLight, ambient.r, ambient.g, ambient.b);
-    glUniform1i(uniforms.lightCount, count);
-    glUniform3fv(uniforms.towardLight, MAX_SHADER_LIGHTS, toward);
-    glUniform3fv(uniforms.lightDiffuse, MAX_SHADER_LIGHTS, diffuse);
+    return lights;
+}
+
+void GlFixedFunction::applyLights(const Lights& lights, GlFixedFunctionProgram& program)
+{
+    const GlFixedFunctionProgram::Uniforms& u = program.uniforms();
+    GlUniformCache& values = program.values();
+    values.setFloat3(u.ambientLight, lights.ambient.r, lights.ambient.g, lights.ambient.b);
+    values.setFloat3s(u.towardLight, MAX_SHADER_LIGHTS, lights.toward);
+    values.setFloat3s(u.lightDiffuse, MAX_SHADER_LIGHTS, lights.diffuse);
 }
 
 void GlFixedFunction::drawScreenStrip(const gfx::DeviceState& state, const gfx::ScreenVertex* vertices,
                                       std::uint32_t vertexCount)
 {
-    if (!program || vertices == nullptr || vertexCount < 3)
+    if (vertices == nullptr || vertexCount < 3)
         return;
-    glUseProgram(program.get());
-    applyPipeline(state);
-    applyStage(state);
-    glUniform1i(uniforms.screenSpace, 1);
-    glBindVertexArray(screenArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(gfx::ScreenVertex) * vertexCount), vertices,
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertexCount));
-    glBindVertexArray(0);
+    forgetGlState();
+    stripIndices.resize(vertexCount);
+    std::iota(stripIndices.begin(), stripIndices.end(), 0u);
+    drawScreenStrips(state, vertices, vertexCount, stripIndices.data(), vertexCount);
+}
+
+void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx::ScreenVertex* vertices,
+                                       std::uint32_t vertexCount, const std::uint32_t* indices,
+                                       std::uint32_t indexCount)
+{
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    GlFixedFunctionProgram* program = use(ShaderKey::of(state, true, 0));
+    if (program == nullptr)
+        return;
+    // Vertices and indices go into the same storage: room for both is made first.
+    const std::size_t vertexBytes = sizeof(gfx::ScreenVertex) * vertexCount;
+    const std::size_t indexBytes = sizeof(std::uint32_t) * indexCount;
+    stream.reserve(vertexBytes + sizeof(gfx::ScreenVertex) + indexBytes + sizeof(std::uint32_t));
+    const std::size_t vertexAt = stream.write(vertices, vertexBytes, sizeof(gfx::ScreenVertex));
+    const std::size_t indexAt = stream.write(indices, indexBytes, sizeof(std::uint32_t));
+    if (vertexAt == GlStreamBuffer::npos || indexAt == GlStreamBuffer::npos)
+        return;
+    applyPipeline(state, *program);
+    applyTexture(state);
+    gl.bindVertexArray(screenArray.get());
+    ++draws;
+    glDrawElementsBaseVertex(GL_TRIANGLE_STRIP, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(indexAt),
+                             static_cast<GLint>(vertexAt / sizeof(gfx::ScreenVertex)));
 }
 
 void GlFixedFunction::drawGeometry(const gfx::DeviceState& state, const gfx::Geometry& geometry,
                                    std::uint32_t firstIndex, std::uint32_t indexCount)
 {
-    const auto& gl = static_cast<const GlGeometry&>(geometry);
-    if (!program || indexCount == 0 || firstIndex > gl.indexCount() || indexCount > gl.indexCount() - firstIndex)
+    const auto& model = static_cast<const GlGeometry&>(geometry);
+    if (!model.holdsRange(firstIndex, indexCount))
         return;
-    glUseProgram(program.get());
-    applyPipeline(state);
-    applyStage(state);
-    applyTransformAndLighting(state);
-    glUniform1i(uniforms.screenSpace, 0);
-    glBindVertexArray(gl.vertexArray());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
-    glBindVertexArray(0);
+    forgetGlState();
+    singleInstance.clear();
+    using gfx::TransformKind;
+    appendInstanceMatrices(state.transform(TransformKind::World), state.transform(TransformKind::View),
+                           state.transform(TransformKind::Projection), singleInstance);
+    appendMaterial(state.material, singleInstance);
+    GlInstanceRun run;
+    run.geometry = &model;
+    run.firstIndex = firstIndex;
+    run.indexCount = indexCount;
+    run.texels = singleInstance.data();
+    run.instanceCount = 1;
+    run.stride = INSTANCE_MATRIX_TEXELS + MATERIAL_TEXELS;
+    drawInstances(state, run);
+}
+
+void GlFixedFunction::drawInstances(const gfx::DeviceState& state, const GlInstanceRun& run)
+{
+    if (run.indexCount == 0 || run.instanceCount == 0)
+        return;
+    const Lights lights = lightsOf(state);
+    GlFixedFunctionProgram* program = use(ShaderKey::of(state, false, lights.count));
+    if (program == nullptr)
+        return;
+    const std::size_t bytes = sizeof(float) * TEXEL_FLOATS *
+                              ((run.instanceCount - 1) * static_cast<std::size_t>(run.stride) + INSTANCE_MATRIX_TEXELS +
+                               MATERIAL_TEXELS * static_cast<std::size_t>(run.partCount));
+    const std::size_t at = stream.write(run.texels, bytes, sizeof(float) * TEXEL_FLOATS);
+    if (at == GlStreamBuffer::npos)
+        return;
+    if (attachedGeneration != stream.generation())
+        attachInstanceBuffer();
+    applyPipeline(state, *program);
+    applyTexture(state);
+    applyLights(lights, *program);
+    const GlFixedFunctionProgram::Uniforms& u = program->uniforms();
+    GlUniformCache& values = program->values();
+    values.setInt(u.instanceBase, static_cast<GLint>(at / (sizeof(float) * TEXEL_FLOATS)));
+    values.setInt(u.instanceStride, static_cast<GLint>(run.stride));
+    values.setInt(u.partCount, static_cast<GLint>(run.partCount));
+    values.setInts(u.partStart, MAX_PARTS, run.partStarts.data());
+    gl.bindVertexArray(run.geometry->vertexArray());
+    ++draws;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.firstIndex) *
+                                                          sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(run.instanceCount));
 }
 
 HResult GlFixedFunction::createTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels,
                                        std::uint32_t usage, gfx::Format format, gfx::Pool pool,
-                                       com::Ref<gfx::Texture>& texture)
+                                       com::Ref<gfx::Texture>& texture, std::weak_ptr<GlDrawQueue> queue)
 {
     texture.reset();
     if (!GlTexture::supports(format, width, height))
         return E_INVALIDARG;
     const std::uint32_t count = gfx::mipLevelCount(levels, width, height);
-    texture = com::Ref<gfx::Texture>::adopt(new GlTexture(width, height, count, usage, format, pool));
+    texture = com::Ref<gfx::Texture>::adopt(new GlTexture(width, height, count, usage, format, pool, std::move(queue)));
     return S_OK;
 }
 
 std::unique_ptr<gfx::Geometry> GlFixedFunction::createGeometry(const gfx::MeshVertex* vertices,
                                                                std::uint32_t vertexCount,
-                                                               const std::uint32_t* indices, std::uint32_t indexCount)
+                                                               const std::uint32_t* indices, std::uint32_t indexCount,
+                                                               std::weak_ptr<GlDrawQueue> queue)
 {
     if (vertices == nullptr || vertexCount == 0)
         return nullptr;
     for (std::uint32_t i = 0; i < indexCount; ++i)
         if (indices[i] >= vertexCount)
             return nullptr;
-    return std::make_unique<GlGeometry>(vertices, vertexCount, indices, indexCount);
+    return std::make_unique<GlGeometry>(vertices, vertexCount, indices, indexCount, std::move(queue));
 }
 
 } // namespace platform::real

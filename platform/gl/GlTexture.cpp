@@ -3,6 +3,7 @@
 #include "platform/gl/GlTexture.h"
 
 #include "platform/gfx/Formats.h"
+#include "platform/gl/GlDrawQueue.h"
 
 #include <algorithm>
 
@@ -31,6 +32,23 @@ GlFormat glFormatOf(gfx::Format format)
     return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE};
 }
 
+// Binds a texture for an upload and puts back what unit 0 held, so the renderer's
+// record of the binding stays true.
+class TextureBinding {
+public:
+    explicit TextureBinding(GLuint texture)
+    {
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    ~TextureBinding() { glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous)); }
+    TextureBinding(const TextureBinding&) = delete;
+    TextureBinding& operator=(const TextureBinding&) = delete;
+
+private:
+    GLint previous = 0;
+};
+
 } // namespace
 
 bool GlTexture::supports(gfx::Format format, std::uint32_t width, std::uint32_t height)
@@ -41,11 +59,11 @@ bool GlTexture::supports(gfx::Format format, std::uint32_t width, std::uint32_t 
 }
 
 GlTexture::GlTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levelCount, std::uint32_t usage,
-                     gfx::Format format, gfx::Pool pool)
-    : texture(makeTexture())
+                     gfx::Format format, gfx::Pool pool, std::weak_ptr<GlDrawQueue> pending)
+    : texture(makeTexture()), queue(std::move(pending))
 {
     const GlFormat gl = glFormatOf(format);
-    glBindTexture(GL_TEXTURE_2D, texture.get());
+    const TextureBinding binding(texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::uint32_t i = 0; i < levelCount; ++i) {
         Level level;
@@ -60,7 +78,13 @@ GlTexture::GlTexture(std::uint32_t width, std::uint32_t height, std::uint32_t le
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levelCount) - 1);
     if (format == gfx::Format::X8R8G8B8)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlTexture::~GlTexture()
+{
+    // GL unbinds a deleted texture: the renderer must not count on what it bound.
+    if (const auto pending = queue.lock())
+        pending->beforeRelease();
 }
 
 bool GlTexture::getLevelDesc(std::uint32_t level, gfx::SurfaceDesc& desc) const
@@ -95,11 +119,12 @@ void GlTexture::upload(std::uint32_t level)
 {
     const Level& l = levels[level];
     const GlFormat gl = glFormatOf(l.desc.format);
-    glBindTexture(GL_TEXTURE_2D, texture.get());
+    if (const auto pending = queue.lock())
+        pending->flush();
+    const TextureBinding binding(texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(l.desc.width),
                     static_cast<GLsizei>(l.desc.height), gl.format, gl.type, l.bytes.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 } // namespace platform::real

@@ -1,20 +1,25 @@
 // A device texture in GL: every level kept in memory for locking (as a managed texture
-// is) and uploaded to its GL texture when unlocked.
+// is) and uploaded to its GL texture when unlocked, after the draws still waiting to
+// be sent (which must show the texels they were drawn with).
 #pragma once
 
 #include "platform/gfx/Texture.h"
 #include "platform/gl/GlObjects.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::real {
 
+class GlDrawQueue;
+
 class GlTexture final : public gfx::Texture {
 public:
-    // A texture of the given size and format; false from valid() when GL refused it.
+    // A texture of the given size and format; draws waiting in `queue` are sent before
+    // its texels change.
     GlTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levels, std::uint32_t usage,
-              gfx::Format format, gfx::Pool pool);
+              gfx::Format format, gfx::Pool pool, std::weak_ptr<GlDrawQueue> queue = {});
 
     // Whether the format and size can be held.
     static bool supports(gfx::Format format, std::uint32_t width, std::uint32_t height);
@@ -33,12 +38,13 @@ private:
         bool locked = false;
     };
 
-    ~GlTexture() override = default;
+    ~GlTexture() override;
 
     void upload(std::uint32_t level);
 
     GlTextureName texture;
     std::vector<Level> levels;
+    std::weak_ptr<GlDrawQueue> queue;
 };
 
 } // namespace platform::real

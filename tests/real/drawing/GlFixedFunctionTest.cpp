@@ -1,5 +1,6 @@
 // The GL fixed-function emulation under Xvfb: pixels read back after screen quads and
-// a lit, textured .x model drawn with the game's camera, light and render states.
+// a lit, textured .x model drawn with the game's camera, light and render states; state
+// values it does not know draw as the known ones they act like.
 #include "GameDrawingState.h"
 #include "GlTestContext.h"
 #include "PngFiles.h"
@@ -445,6 +446,104 @@ TEST_F(GlFixedFunctionTest, SixteenBitTexelsDrawTheirColours)
         quad(*renderer, s, 0, 0, 16, 16, 0xFFFFFFFFu);
         EXPECT_EQ(context.pixel(8, 8), c.expected) << std::hex << c.texel;
     }
+}
+
+// Texel red, vertex colour blue at half alpha: every operation and argument shows.
+constexpr Argb VARIANT_TEXEL = 0xFFFF0000u;
+constexpr Argb VARIANT_VERTEX = 0x800000FFu;
+
+// The pixel of a texel-and-vertex quad drawn over black, with what `set` changes.
+Argb drawnWith(GlFixedFunction& renderer, testsupport::GlTestContext& context,
+               void (*set)(DeviceState&, std::uint32_t), std::uint32_t value)
+{
+    const Ref<Texture> texture = makeTexture(1, 1, {VARIANT_TEXEL});
+    DeviceState s = gameDeviceState();
+    s.setRenderState(RenderState::AlphaBlendEnable, 0);
+    s.setRenderState(RenderState::AlphaTestEnable, 0);
+    s.stages[0].texture = texture.get();
+    set(s, value);
+    context.clear(0xFF000000u);
+    quad(renderer, s, 0, 0, 8, 8, VARIANT_VERTEX);
+    return context.pixel(4, 4);
+}
+
+void colourOp(DeviceState& s, std::uint32_t v)
+{
+    s.setStageState(0, TextureStageState::ColorOp, v);
+}
+
+void colourArg1(DeviceState& s, std::uint32_t v)
+{
+    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::SelectArg1));
+    s.setStageState(0, TextureStageState::ColorArg1, v);
+}
+
+// The alpha cases draw the vertex colour, and the alpha test shows what the alpha was.
+void showAlpha(DeviceState& s)
+{
+    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::SelectArg2));
+    s.setStageState(0, TextureStageState::ColorArg2, stateValue(TextureArg::Diffuse));
+    s.setRenderState(RenderState::AlphaTestEnable, 1);
+}
+
+void alphaOp(DeviceState& s, std::uint32_t v)
+{
+    showAlpha(s);
+    s.setRenderState(RenderState::AlphaFunc, stateValue(CompareFunc::Greater));
+    s.setRenderState(RenderState::AlphaRef, 0xC0);
+    s.setStageState(0, TextureStageState::AlphaOp, v);
+}
+
+void alphaFunc(DeviceState& s, std::uint32_t v)
+{
+    showAlpha(s);
+    s.setRenderState(RenderState::AlphaRef, 0xFF);
+    s.setRenderState(RenderState::AlphaFunc, v);
+}
+
+// Modulate with the two colour arguments packed as arg1 << 8 | arg2.
+void modulateArguments(DeviceState& s, std::uint32_t v)
+{
+    s.setStageState(0, TextureStageState::ColorOp, stateValue(TextureOp::Modulate));
+    s.setStageState(0, TextureStageState::ColorArg1, v >> 8);
+    s.setStageState(0, TextureStageState::ColorArg2, v & 0xFF);
+}
+
+TEST_F(GlFixedFunctionTest, UnknownStateValuesDrawAsTheValueTheyActLike)
+{
+    struct Case {
+        const char* what;
+        void (*set)(DeviceState&, std::uint32_t);
+        std::uint32_t unknown;
+        std::uint32_t actsLike;
+        std::uint32_t other; // a known value that draws differently
+    };
+    const Case cases[] = {
+        {"colour operation", colourOp, 99, stateValue(TextureOp::Disable), stateValue(TextureOp::SelectArg1)},
+        {"colour argument", colourArg1, 7, stateValue(TextureArg::Diffuse), stateValue(TextureArg::Texture)},
+        {"alpha operation", alphaOp, 0xFFFFFFFFu, stateValue(TextureOp::Disable), stateValue(TextureOp::SelectArg1)},
+        {"alpha comparison", alphaFunc, 42, stateValue(CompareFunc::Always), stateValue(CompareFunc::Greater)},
+    };
+    for (const Case& c : cases) {
+        const Argb unknown = drawnWith(*renderer, context, c.set, c.unknown);
+        EXPECT_EQ(unknown, drawnWith(*renderer, context, c.set, c.actsLike)) << c.what;
+        EXPECT_NE(unknown, drawnWith(*renderer, context, c.set, c.other)) << c.what;
+        // Drawn again after the others, the unknown value's shader variant still answers for it alone.
+        EXPECT_EQ(drawnWith(*renderer, context, c.set, c.unknown), unknown) << c.what;
+    }
+}
+
+TEST_F(GlFixedFunctionTest, StatesWhoseValuesShareBitsKeepShaderVariantsOfTheirOwn)
+{
+    // Texture x an unknown argument (the diffuse colour), and the diffuse colour squared
+    // with an unknown value in both: as numbers the two overlap, as states they differ.
+    const std::uint32_t texel = stateValue(TextureArg::Texture);
+    const std::uint32_t diffuse = stateValue(TextureArg::Diffuse);
+    const Argb textureTimesUnknown = drawnWith(*renderer, context, modulateArguments, texel << 8 | 7);
+    const Argb unknownSquared = drawnWith(*renderer, context, modulateArguments, 3u << 8 | 3);
+    EXPECT_EQ(textureTimesUnknown, drawnWith(*renderer, context, modulateArguments, texel << 8 | diffuse));
+    EXPECT_EQ(unknownSquared, drawnWith(*renderer, context, modulateArguments, diffuse << 8 | diffuse));
+    EXPECT_NE(textureTimesUnknown, unknownSquared);
 }
 
 } // namespace
