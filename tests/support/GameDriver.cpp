@@ -44,7 +44,16 @@ std::pair<int, int> pngSize(const std::string& bytes)
     return {word(16), word(20)};
 }
 
-platform::gfx::MeshData standInModel()
+// The first texture file a text .x file names ("TextureFilename { "name"; }"); "" for none.
+std::string textureNamed(const std::string& xFile)
+{
+    const std::size_t block = xFile.find("TextureFilename");
+    const std::size_t open = block == std::string::npos ? block : xFile.find('"', block);
+    const std::size_t close = open == std::string::npos ? open : xFile.find('"', open + 1);
+    return close == std::string::npos ? std::string() : xFile.substr(open + 1, close - open - 1);
+}
+
+platform::gfx::MeshData standInModel(const std::string& textureFile)
 {
     platform::gfx::MeshData mesh;
     mesh.vertices = {{{-1, 0, -1}, {0, 1, 0}, {0, 1}}, {{0, 0, 1}, {0, 1, 0}, {0.5f, 0}}, {{1, 0, -1}, {0, 1, 0}, {1, 1}}};
@@ -52,6 +61,7 @@ platform::gfx::MeshData standInModel()
     mesh.subsets = {{0, 3}};
     platform::gfx::MeshMaterial material;
     material.diffuse = {1, 1, 1, 1};
+    material.textureFile = textureFile;
     mesh.materials = {material};
     return mesh;
 }
@@ -66,8 +76,11 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     if (!options.optionFile.empty()) {
         scratch.write("Media/option.ini", options.optionFile);
     }
-    registerStandInModels(scratch.file("Media/Model"));
+    registerStandInModels(scratch.file("Media/Model"), options.modelTextures);
     registerStandInPictures(scratch.file("Media"));
+    for (const auto& [name, bytes] : options.replacedFiles) {
+        scratch.write("Media/" + name, bytes);
+    }
     platform::fake::fakeVideos().add("video2.wmv", options.video);
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());
@@ -111,17 +124,19 @@ void GameDriver::copyMedia(const GameDriverOptions& options)
         const fs::path relative = fs::relative(entry.path(), source);
         if (entry.is_directory()) {
             fs::create_directories(target / relative);
-        } else if (relative != "option.ini" && !options.missingFiles.contains(relative.generic_string())) {
+        } else if (relative != "option.ini" && !options.missingFiles.contains(relative.generic_string()) &&
+                   !options.replacedFiles.contains(relative.generic_string())) {
             fs::create_symlink(entry.path(), target / relative);
         }
     }
 }
 
-void GameDriver::registerStandInModels(const std::string& modelFolder)
+void GameDriver::registerStandInModels(const std::string& modelFolder, bool withTextures)
 {
     for (const auto& entry : fs::directory_iterator(modelFolder)) {
         if (entry.path().extension() == ".x") {
-            platform::fake::fakeMeshCodec().addMesh(readBytes(entry.path()), standInModel());
+            const std::string bytes = readBytes(entry.path());
+            platform::fake::fakeMeshCodec().addMesh(bytes, standInModel(withTextures ? textureNamed(bytes) : ""));
         }
     }
 }

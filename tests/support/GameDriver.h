@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,11 @@ namespace test {
 struct GameDriverOptions {
     // Files under Media/ (e.g. "Sound/shot.wav") left out of the scratch copy.
     std::set<std::string> missingFiles;
+    // Files under Media/ written with these bytes instead (cut or damaged copies),
+    // after the stand-ins are registered, so such bytes never decode.
+    std::map<std::string, std::string> replacedFiles;
+    // The stand-in models name the texture file their real files name.
+    bool modelTextures = false;
     // Put the title menu up as the program's entry does.
     bool startAtTitle = false;
     // The bytes of Media/option.ini before the game starts; none when empty.
@@ -63,8 +69,9 @@ public:
     // Every object of the pool, oldest first.
     static int countObjects(ObjectPool* pool);
 
-    // The model every .x file of the data folder decodes to: one triangle, one material.
-    static void registerStandInModels(const std::string& modelFolder);
+    // The model every .x file of the data folder decodes to: one triangle, one material
+    // (with the texture file the real file names, when asked).
+    static void registerStandInModels(const std::string& modelFolder, bool withTextures = false);
     // The data folder's pictures as one-colour images of their real sizes.
     static void registerStandInPictures(const std::string& mediaFolder);
 
