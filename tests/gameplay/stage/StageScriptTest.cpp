@@ -212,6 +212,8 @@ TEST_F(StageScriptTest, AMissingStageFilePlaysWithoutEnemies)
 {
     test::GameDriverOptions options;
     options.missingFiles = {edition::SCRIPT_FILE};
+    // One game at a time: the fixture's goes first, or it is never deleted.
+    driver.endGame();
     test::GameDriver bare(options);
     EXPECT_TRUE(bare.game().stageScript->commands.empty());
     bare.game().startGame(0);
