@@ -3,8 +3,8 @@
 #include "framework/system/SecondsClock.h"
 #include "framework/system/SystemUtilities.h"
 
-#include "framework/system/EnvironmentOverride.h"
 #include "platform/fake/FakeInternet.h"
+#include "support/EnvironmentOverride.h"
 #include "support/FakeBackendTest.h"
 #include "support/ScratchFolder.h"
 

@@ -40,9 +40,9 @@ class RealShellTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Windows at the top-left corner and the keyboard focus are only ours on a
-        // display of our own.
-        static const bool installed = (testsupport::usePrivateDisplay(), platform::real::installRealBackend(), true);
+        // Windows at the top-left corner and the keyboard focus are only ours on the
+        // process's own display (OwnDisplayEnvironment).
+        static const bool installed = (platform::real::installRealBackend(), true);
         (void)installed;
     }
 
@@ -327,16 +327,18 @@ TEST_F(RealShellTest, EffectsCompileWithGl)
 }
 
 // The game program on a display of its own (without this process's windows),
-// never outliving the test.
+// never outliving the test. This process's own environment stays as it is.
 class GameProcess {
 public:
-    // Starts the game with extra environment settings ("NAME=value").
+    // Starts the game with extra environment settings ("NAME=value"); the first
+    // setting of a name counts.
     bool start(const std::vector<std::string>& settings)
     {
-        if (!testsupport::usePrivateDisplay(&server)) {
+        if (!display.started()) {
             return false;
         }
         std::vector<std::string> entries(settings);
+        entries.push_back("DISPLAY=" + display.name());
         for (char** e = environ; *e != nullptr; ++e) {
             entries.emplace_back(*e);
         }
@@ -355,17 +357,13 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        if (server != 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
     }
 
     // Waits (up to 10 s) until a window titled "Valmoret" shows or the game has ended.
     bool waitForWindow()
     {
         for (int i = 0; i < 100 && !ended; ++i) {
-            if (std::system("xdotool search --name '^Valmoret$' >/dev/null 2>&1") == 0) {
+            if (std::system((onDisplay() + "xdotool search --name '^Valmoret$' >/dev/null 2>&1").c_str()) == 0) {
                 return true;
             }
             poll();
@@ -380,7 +378,7 @@ public:
     // again for a while.
     bool press(const std::string& key)
     {
-        const std::string command = "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
+        const std::string command = onDisplay() + "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
         for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
             if (std::system(command.c_str()) == 0) {
                 return true;
@@ -413,8 +411,11 @@ private:
         return ended;
     }
 
+    // A shell command's prefix that points the X tools at the game's display.
+    std::string onDisplay() const { return "DISPLAY=" + display.name() + " "; }
+
     std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
-    int server = 0;
+    testsupport::PrivateDisplay display;
     pid_t pid = 0;
     int status = 0;
     bool ended = false;
