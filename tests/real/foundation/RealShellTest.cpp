@@ -1,8 +1,9 @@
 // The application shell on the real backend under Xvfb: the window's size and place,
 // cleared frames read back from GL and from the screen, keys reaching pad 0, the
-// title-bar double-click, icons from files, and the game program ending on Esc.
+// title-bar double-click, icons from files, and the game program ending on Esc, without
+// GL and without any display.
 #include "../drawing/PngFiles.h"
-#include "PrivateDisplay.h"
+#include "GameProcess.h"
 #include "framework/app/Application.h"
 #include "framework/app/WindowMap.h"
 #include "platform/Service.h"
@@ -17,13 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -326,100 +322,7 @@ TEST_F(RealShellTest, EffectsCompileWithGl)
     EXPECT_NE(errors.find("undefined_thing"), std::string::npos) << errors; // the compiler's own log
 }
 
-// The game program on a display of its own (without this process's windows),
-// never outliving the test. This process's own environment stays as it is.
-class GameProcess {
-public:
-    // Starts the game with extra environment settings ("NAME=value"); the first
-    // setting of a name counts.
-    bool start(const std::vector<std::string>& settings)
-    {
-        if (!display.started()) {
-            return false;
-        }
-        std::vector<std::string> entries(settings);
-        entries.push_back("DISPLAY=" + display.name());
-        for (char** e = environ; *e != nullptr; ++e) {
-            entries.emplace_back(*e);
-        }
-        std::vector<char*> env;
-        for (std::string& e : entries) {
-            env.push_back(e.data());
-        }
-        env.push_back(nullptr);
-        char* argv[] = {program.data(), nullptr};
-        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) == 0;
-    }
-
-    ~GameProcess()
-    {
-        if (pid != 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    // Waits (up to 10 s) until a window titled "Valmoret" shows or the game has ended.
-    bool waitForWindow()
-    {
-        for (int i = 0; i < 100 && !ended; ++i) {
-            if (std::system((onDisplay() + "xdotool search --name '^Valmoret$' >/dev/null 2>&1").c_str()) == 0) {
-                return true;
-            }
-            poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    // Sends a key's press and release; true once the key reached the game. A key
-    // that ends the game fails on its release (the window is gone by then), so a
-    // failure after which the game ends counts as delivered; another one is tried
-    // again for a while.
-    bool press(const std::string& key)
-    {
-        const std::string command = onDisplay() + "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
-        for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
-            if (std::system(command.c_str()) == 0) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            if (poll()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Waits (up to 10 s) for the end; the exit code, or -1 when it did not end normally.
-    int exitCode()
-    {
-        for (int i = 0; i < 100 && !ended; ++i) {
-            if (!poll()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    bool hasEnded() const { return ended; }
-
-private:
-    bool poll()
-    {
-        ended = ended || waitpid(pid, &status, WNOHANG) == pid;
-        return ended;
-    }
-
-    // A shell command's prefix that points the X tools at the game's display.
-    std::string onDisplay() const { return "DISPLAY=" + display.name() + " "; }
-
-    std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
-    testsupport::PrivateDisplay display;
-    pid_t pid = 0;
-    int status = 0;
-    bool ended = false;
-};
+using testsupport::GameProcess;
 
 TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
 {
@@ -441,6 +344,16 @@ TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
         game.press("Return");
     }
     EXPECT_EQ(game.exitCode(), 1);
+}
+
+TEST_F(RealShellTest, WithoutAnyDisplayTheGameEndsWithExitCode1AndSaysWhy)
+{
+    GameProcess game;
+    ASSERT_TRUE(game.startWithoutDisplay());
+    EXPECT_EQ(game.exitCode(), 1);
+    // No box can be shown: its text goes to standard error.
+    EXPECT_NE(game.errorOutput().find("このプログラムにはDirectX 9.0以上が必要です。"), std::string::npos)
+        << game.errorOutput();
 }
 
 } // namespace
