@@ -400,6 +400,19 @@ bool SdlWindowSystem::peekMessage(Message& message)
     return queue.take(message);
 }
 
+void SdlWindowSystem::waitMessage(std::uint32_t timeoutMs)
+{
+    if (!queue.empty() || queue.quitPosted()) {
+        return;
+    }
+    if (!video) {
+        SDL_Delay(timeoutMs); // nothing but this thread posts messages
+        return;
+    }
+    // Leaves the event in SDL's queue for the next peekMessage.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+}
+
 LResult SdlWindowSystem::dispatchMessage(const Message& message)
 {
     return sendMessage(message.window, message.kind, message.wParam, message.lParam);
