@@ -3,7 +3,6 @@
 // so positions, normals, texture coordinates and winding are the file's own.
 #include "platform/assimp/AssimpMeshCodec.h"
 
-#include "platform/assimp/IsolatedCall.h"
 #include "platform/assimp/MeshDataWire.h"
 
 #include <assimp/Importer.hpp>
@@ -129,6 +128,17 @@ constexpr int DECODE_TIMEOUT_MS = 20000;
 
 } // namespace
 
+AssimpMeshCodec::AssimpMeshCodec()
+    : decoder([](const std::string& file, std::string& answer) {
+          gfx::MeshData mesh;
+          if (!decodeXInProcess(file.data(), file.size(), mesh))
+              return false;
+          answer = encodeMeshData(mesh);
+          return true;
+      })
+{
+}
+
 bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& out)
 {
     out = {};
@@ -138,15 +148,8 @@ bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData&
     // it read outside its arrays and crash. It runs in a child process, and only a whole,
     // consistent answer comes back.
     std::string answer;
-    const bool decoded = runIsolated(
-        [&](std::string& bytes) {
-            gfx::MeshData mesh;
-            if (!decodeXInProcess(data, size, mesh))
-                return false;
-            bytes = encodeMeshData(mesh);
-            return true;
-        },
-        DECODE_TIMEOUT_MS, answer);
+    const bool decoded =
+        decoder.call(std::string(static_cast<const char*>(data), size), DECODE_TIMEOUT_MS, answer);
     return decoded && decodeMeshData(answer, out);
 }
 
