@@ -4,6 +4,7 @@
 // that none of the parent's exit handlers or buffers run twice.
 #include "platform/assimp/IsolatedWorker.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 
 namespace platform::real {
 
@@ -82,14 +84,34 @@ bool receiveAll(int fd, void* data, std::size_t size, std::int64_t deadline)
     return true;
 }
 
+// The address space in bytes this process has now (inherited mappings included); 0 when
+// it cannot be read.
+std::size_t addressSpaceNow()
+{
+    char text[64] = {};
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0)
+        return 0;
+    return static_cast<std::size_t>(std::strtoull(text, nullptr, 10)) * static_cast<std::size_t>(getpagesize());
+}
+
 // The child's set-up: only the standard streams and its end of the socket stay open,
-// a crash (expected of damaged input) leaves no core file, and the signals that end
-// the program end the child too.
-void prepareChild(int channel)
+// its memory may grow by the headroom only, a crash (expected of damaged input) leaves
+// no core file, and the signals that end the program end the child too.
+void prepareChild(int channel, std::size_t headroom)
 {
     if (channel != CHILD_CHANNEL)
         dup2(channel, CHILD_CHANNEL);
     close_range(CHILD_CHANNEL + 1, ~0U, 0);
+    const std::size_t size = headroom == 0 ? 0 : addressSpaceNow();
+    if (size != 0) {
+        const rlimit memory{size + headroom, size + headroom};
+        setrlimit(RLIMIT_AS, &memory);
+    }
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (const int s : {SIGINT, SIGTERM, SIGHUP})
@@ -126,7 +148,10 @@ void prepareChild(int channel)
 
 } // namespace
 
-IsolatedWorker::IsolatedWorker(Work childWork) : work(std::move(childWork)) {}
+IsolatedWorker::IsolatedWorker(Work childWork, std::size_t memoryHeadroom)
+    : work(std::move(childWork)), headroom(memoryHeadroom)
+{
+}
 
 IsolatedWorker::~IsolatedWorker()
 {
@@ -151,7 +176,7 @@ bool IsolatedWorker::startChild()
         return false;
     }
     if (pid == 0) {
-        prepareChild(ends[1]);
+        prepareChild(ends[1], headroom);
         serve(work);
     }
     close(ends[1]);

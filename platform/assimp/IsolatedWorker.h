@@ -16,8 +16,10 @@ public:
     using Work = std::function<bool(const std::string& request, std::string& answer)>;
 
     // The child starts at the first call, and again at the next call after it died or
-    // was stopped for taking too long.
-    explicit IsolatedWorker(Work work);
+    // was stopped for taking too long. Its address space may grow by memoryHeadroom
+    // bytes beyond what it has when it starts (0: no limit); an allocation past that
+    // fails in the child, so damaged input that asks for gigabytes is refused at once.
+    IsolatedWorker(Work work, std::size_t memoryHeadroom);
     // Ends the child.
     ~IsolatedWorker();
     IsolatedWorker(const IsolatedWorker&) = delete;
@@ -35,6 +37,7 @@ private:
     void stopChild();
 
     Work work;
+    std::size_t headroom;
     mutable std::mutex mutex;
     pid_t process = 0;
     int channel = -1; // this side of the socket pair

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,11 @@ bool testWork(const std::string& request, std::string& answer)
         answer = std::to_string(getpid());
         return true;
     }
+    if (request.rfind("allocate:", 0) == 0) { // that many megabytes, every byte touched
+        const std::vector<char> block(std::stoul(request.substr(9)) << 20, '\1');
+        answer = std::to_string(block.size());
+        return true;
+    }
     if (request == "fails") {
         answer = "ignored";
         return false;
@@ -42,7 +48,7 @@ bool testWork(const std::string& request, std::string& answer)
 
 TEST(IsolatedWorker, OnlyAFinishedSuccessfulAnswerComesBackAndTheNextCallIsServedAgain)
 {
-    IsolatedWorker worker(&testWork);
+    IsolatedWorker worker(&testWork, 0);
     struct Case {
         std::string request;
         int timeoutMs; // generous unless the case is about the deadline
@@ -67,7 +73,7 @@ TEST(IsolatedWorker, OneChildServesEveryCallUntilItDies)
     std::string answer;
     pid_t first = 0;
     {
-        IsolatedWorker worker(&testWork);
+        IsolatedWorker worker(&testWork, 0);
         EXPECT_EQ(worker.child(), 0); // nothing runs before the first call
         ASSERT_TRUE(worker.call("pid", 10000, answer));
         first = static_cast<pid_t>(std::stoi(answer));
@@ -89,9 +95,21 @@ TEST(IsolatedWorker, OneChildServesEveryCallUntilItDies)
     EXPECT_NE(kill(first, 0), 0);
 }
 
+TEST(IsolatedWorker, TheChildsMemoryGrowsByItsHeadroomOnly)
+{
+    IsolatedWorker worker(&testWork, std::size_t{256} << 20);
+    std::string answer;
+    EXPECT_TRUE(worker.call("allocate:64", 10000, answer));
+    const pid_t child = worker.child();
+    // Past the headroom the allocation fails in the child: a refusal, and the child lives on.
+    EXPECT_FALSE(worker.call("allocate:2048", 10000, answer));
+    EXPECT_EQ(worker.child(), child);
+    EXPECT_TRUE(worker.call("allocate:64", 10000, answer));
+}
+
 TEST(IsolatedWorker, LargeBinaryRequestsAndAnswersPassWhole)
 {
-    IsolatedWorker worker(&testWork);
+    IsolatedWorker worker(&testWork, 0);
     std::string payload(3 << 20, '\0');
     for (std::size_t i = 0; i < payload.size(); ++i)
         payload[i] = static_cast<char>(i * 7919 % 251);
