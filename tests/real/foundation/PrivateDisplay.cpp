@@ -3,6 +3,7 @@
 #include "PrivateDisplay.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ PrivateDisplay::PrivateDisplay()
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // Quiet: it reports on the display numbers it tried before the free one.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, 2);
+        }
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() == parent) {
             execvp("Xvfb", const_cast<char* const*>(argv));
