@@ -1,9 +1,11 @@
-// Where the time of a picture file becoming a texture on the real GL device goes: the
-// decode, the scaling onto the power-of-two surface, the mip chain, and the texture's
-// creation and upload. Needs a display (run under xvfb-run) and the build folder as the
-// working folder (it reads Media/); prints the median of 25 loads of each file, in ms.
+// Start-up costs once the GL device is open, as in the game: the .x models through the
+// decoder child (its first call starts the child) and in this process, and where the
+// time of a picture file becoming a texture goes (decode, scaling onto the power-of-two
+// surface, mip chain, texture and upload). Needs a display (run under xvfb-run) and the
+// build folder as the working folder (it reads Media/); prints medians, in ms.
 #include "framework/graphics/Graphics.h"
 #include "platform/Service.h"
+#include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/files/Files.h"
 #include "platform/gfx/TextureLevels.h"
 #include "platform/gfx/TextureLoader.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,40 @@ void benchFile(Device& device, const std::string& path)
                 median(chain), rest);
 }
 
+// Every model of Media/Model, each decoded five times by one codec (as the game holds one).
+void benchModels()
+{
+    std::vector<std::vector<std::uint8_t>> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("Media/Model", error)) {
+        if (entry.path().extension() == ".x") {
+            if (auto bytes = platform::files::readWholeFile(entry.path().string()))
+                files.push_back(std::move(*bytes));
+        }
+    }
+    if (files.empty())
+        return;
+    platform::real::AssimpMeshCodec codec;
+    MeshData mesh;
+    auto start = Clock::now();
+    codec.decodeX(files[0].data(), files[0].size(), mesh);
+    const double first = millisecondsSince(start);
+    std::vector<double> isolated, inProcess;
+    for (int round = 0; round < 5; ++round) {
+        for (const auto& bytes : files) {
+            start = Clock::now();
+            codec.decodeX(bytes.data(), bytes.size(), mesh);
+            isolated.push_back(millisecondsSince(start));
+            start = Clock::now();
+            platform::real::AssimpMeshCodec::decodeXInProcess(bytes.data(), bytes.size(), mesh);
+            inProcess.push_back(millisecondsSince(start));
+        }
+    }
+    std::printf("%zu models: the first decode (starting the decoder child) %.2f ms; then per model %.2f ms "
+                "through the child, %.2f ms in this process\n",
+                files.size(), first, median(isolated), median(inProcess));
+}
+
 } // namespace
 
 int main()
@@ -84,6 +121,7 @@ int main()
         std::printf("no GL device (is there a display?)\n");
         return 1;
     }
+    benchModels();
     for (const char* path : {"Media/Texture/title.png", "Media/Model/bg1.png", "Media/Font/fonts.png"})
         benchFile(*graphics.device(), path);
     return 0;
