@@ -6,15 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/bench/lib.sh"
-game="$(realpath "${1:-$root/build/game}")"
 seconds="${2:-20}"
-[ -x "$game" ] || { echo "no game program at $game" >&2; exit 1; }
-
-work="$(mktemp -d)"
-game_pid=""
-trap '[ -n "$game_pid" ] && stop_game; stop_display; rm -rf "$work"' EXIT
-build_probe
-start_display
+prepare_bench "${1:-$root/build/game}"
 
 log="$work/presents.log"
 start_game "$log"

@@ -1,6 +1,18 @@
 # Shared by the benchmark scripts (sourced): a private Xvfb, the present probe, and
 # starting and ending the game on that display.
 
+# Sets game (the program's full path), a scratch folder in work that goes at the end
+# with the game and the display, the probe, and the display.
+prepare_bench() {
+  game="$(realpath "$1")"
+  [ -x "$game" ] || { echo "no game program at $game" >&2; exit 1; }
+  work="$(mktemp -d)"
+  game_pid=""
+  trap '[ -n "$game_pid" ] && stop_game; stop_display; rm -rf "$work"' EXIT
+  build_probe
+  start_display
+}
+
 # Builds the present probe (bench/probe/PresentProbe.cpp) into $work/probe.so.
 build_probe() {
   local here

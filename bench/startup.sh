@@ -17,15 +17,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/bench/lib.sh"
-game="$(realpath "${1:-$root/build/game}")"
 runs="${2:-5}"
-[ -x "$game" ] || { echo "no game program at $game" >&2; exit 1; }
-
-work="$(mktemp -d)"
-game_pid=""
-trap '[ -n "$game_pid" ] && stop_game; stop_display; rm -rf "$work"' EXIT
-build_probe
-start_display
+prepare_bench "${1:-$root/build/game}"
 
 # Milliseconds from $2 (ns) to the probe line "$3 N" of log $1 (N given as $4, or any).
 ms_to() {

@@ -49,13 +49,15 @@ bool waitReady(int fd, short events, std::int64_t deadline)
     }
 }
 
-bool sendAll(int fd, const void* data, std::size_t size, std::int64_t deadline)
+// Moves size bytes through fd, out (POLLOUT) or in (POLLIN); false on the deadline, an
+// error, or the other side gone before all of them passed.
+bool transferAll(int fd, char* bytes, std::size_t size, short direction, std::int64_t deadline)
 {
-    const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        if (!waitReady(fd, POLLOUT, deadline))
+        if (!waitReady(fd, direction, deadline))
             return false;
-        const ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = direction == POLLOUT ? send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT)
+                                               : recv(fd, bytes, size, MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
@@ -66,22 +68,15 @@ bool sendAll(int fd, const void* data, std::size_t size, std::int64_t deadline)
     return true;
 }
 
-// False on the deadline, an error, or the other side gone before size bytes came.
+bool sendAll(int fd, const void* data, std::size_t size, std::int64_t deadline)
+{
+    // send only reads the bytes.
+    return transferAll(fd, const_cast<char*>(static_cast<const char*>(data)), size, POLLOUT, deadline);
+}
+
 bool receiveAll(int fd, void* data, std::size_t size, std::int64_t deadline)
 {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        if (!waitReady(fd, POLLIN, deadline))
-            return false;
-        const ssize_t n = recv(fd, bytes, size, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return transferAll(fd, static_cast<char*>(data), size, POLLIN, deadline);
 }
 
 // The address space in bytes this process has now (inherited mappings included); 0 when
