@@ -5,6 +5,7 @@
 #include "platform/files/Files.h"
 #include "platform/gfx/Formats.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,19 @@ void storeTexel(Format format, Argb argb, std::uint8_t* at)
     std::memcpy(at, &word, 2);
 }
 
+// One row of 32-bit texels: as they are for A8R8G8B8, opaque for X8R8G8B8.
+void storeRow32(Format format, const Argb* from, std::uint32_t count, std::uint8_t* at)
+{
+    if (format == Format::A8R8G8B8) {
+        std::memcpy(at, from, static_cast<std::size_t>(count) * 4);
+        return;
+    }
+    for (std::uint32_t x = 0; x < count; ++x) {
+        const Argb opaque = from[x] | 0xFF000000u;
+        std::memcpy(at + static_cast<std::size_t>(x) * 4, &opaque, 4);
+    }
+}
+
 bool writeLevel(Texture& texture, std::uint32_t level, const Image& pixels)
 {
     SurfaceDesc desc;
@@ -39,12 +53,17 @@ bool writeLevel(Texture& texture, std::uint32_t level, const Image& pixels)
     if (!texture.getLevelDesc(level, desc) || !texture.lockRect(level, locked))
         return false;
     const std::uint32_t texelBytes = bytesPerTexel(desc.format);
+    const std::uint32_t width = std::min(desc.width, static_cast<std::uint32_t>(std::max(pixels.width, 0)));
     auto* rows = static_cast<std::uint8_t*>(locked.bits);
     for (std::uint32_t y = 0; y < desc.height && static_cast<int>(y) < pixels.height; ++y) {
-        for (std::uint32_t x = 0; x < desc.width && static_cast<int>(x) < pixels.width; ++x) {
-            const Argb argb = pixels.pixels[static_cast<std::size_t>(y) * pixels.width + x];
-            storeTexel(desc.format, argb, rows + static_cast<std::ptrdiff_t>(y) * locked.pitch + x * texelBytes);
+        const Argb* from = pixels.pixels.data() + static_cast<std::size_t>(y) * pixels.width;
+        std::uint8_t* row = rows + static_cast<std::ptrdiff_t>(y) * locked.pitch;
+        if (texelBytes == 4) {
+            storeRow32(desc.format, from, width, row);
+            continue;
         }
+        for (std::uint32_t x = 0; x < width; ++x)
+            storeTexel(desc.format, from[x], row + x * texelBytes);
     }
     return texture.unlockRect(level);
 }
