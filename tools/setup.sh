@@ -28,6 +28,8 @@ PACKAGES=(
   fonts-ipafont-gothic
   # tests: GoogleTest, a headless X server with Mesa's software GL, key injection
   googletest libgtest-dev xvfb xauth libgl1-mesa-dri x11-utils xdotool
+  # the end-to-end tests' screenshots (xwd)
+  x11-apps
   # test fixtures and the asset generator: video encoding, speech, local HTTP server
   ffmpeg espeak-ng python3
 )
