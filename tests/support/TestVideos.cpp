@@ -73,6 +73,9 @@ const std::map<std::string, Recipe>& recipes()
         {"mpeg2.mpg", {lavfi(COLOUR), {"-c:v", "mpeg2video", "-f", "mpeg"}}},
         {"wmv1.wmv", {lavfi(COLOUR), {"-c:v", "wmv1", "-f", "asf"}}},
         {"wmv2.wmv", {lavfi(COLOUR), {"-c:v", "wmv2", "-f", "asf"}}},
+        {"green_sound.avi",
+         {join(lavfi("color=c=0x00C000:size=64x48:rate=25:duration=2"), lavfi(TONE)),
+          {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-f", "avi"}}},
         {"bench640.wmv",
          {lavfi("testsrc=size=640x480:rate=30:duration=3"), {"-c:v", "wmv2", "-b:v", "2M", "-f", "asf"}}},
     };

@@ -11,6 +11,7 @@ namespace testsupport {
 // "mpg_sound.mpg", "mpg_silent.mpg" (64 x 48, 25 frames a second, one second),
 // "wide318.avi" (raw 24-bit frames 318 x 4 of blue 0x10, green 0x20, red 0x30),
 // "halves.avi" (raw 8 x 8: top half red, bottom half blue),
+// "green_sound.avi" (MPEG-4, 64 x 48 of one green, two seconds, with a tone),
 // "sound_only.avi", "sound_only.wmv" (no video stream), "bench640.wmv" (640 x 480, 30 a second, 3 s),
 // and one second of one colour (red 0x30, green 0x60, blue 0xC0; 64 x 48, 25 a second) in
 // each coding: "mpeg4.avi", "h264.avi", "mjpeg.avi", "ffv1.avi" (its own choice, 32-bit

@@ -1,0 +1,300 @@
+// Both programs played from outside as a player plays them, on the real backend
+// under an X display of their own: the title menu, the video-sound setting, the
+// video change through a stand-in dialog tool, a play with fire, moves, pause and
+// halt until the game over, the return to the title and EXIT; then the exit code
+// and the high score in "option.ini". Pictures of each moment go to build/e2e-shots/.
+#include "GameSession.h"
+#include "ScreenGrab.h"
+#include "ScreenText.h"
+#include "support/ChildProcesses.h"
+#include "support/TestVideos.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using platform::gfx::Image;
+using testsupport::GameSession;
+
+// Where the game draws its texts on the 640 x 480 back buffer.
+constexpr int MENU_X = 256;
+constexpr int MENU_Y = 240;
+constexpr int MENU_LINE_HEIGHT = 32;
+constexpr int MESSAGE_Y = 240;
+constexpr int GET_READY_X = 288;
+constexpr int PAUSE_X = 200;
+constexpr int GAME_OVER_X = 248;
+constexpr int HI_SCORE_X = 128;
+constexpr int SCORE_X = 50;
+constexpr int HIGH_SCORE_X = 328;
+constexpr int DIGITS = 12;
+constexpr int HUD_ROWS = 16;
+
+const char* const MENU_LINES[] = {"START", "VIDEO CHANGE", "VIDEO SOUND", "EXIT"};
+constexpr int START_LINE = 0;
+constexpr int VIDEO_CHANGE_LINE = 1;
+constexpr int VIDEO_SOUND_LINE = 2;
+constexpr int EXIT_LINE = 3;
+
+const std::string OLD_HIGH_SCORE = "000000000010";
+
+class GameEndToEnd : public ::testing::TestWithParam<std::string> {
+protected:
+    GameEndToEnd() : session(GetParam()), text(session.folder().file("Media/Font/fonts.png")) {}
+
+    bool shows(const Image& picture, int x, int y, const std::string& expected) const
+    {
+        return text.shows(picture, x, y, expected);
+    }
+
+    bool showsLine(const Image& picture, int line, const std::string& expected) const
+    {
+        return shows(picture, MENU_X, MENU_Y + MENU_LINE_HEIGHT * line, expected);
+    }
+
+    // The menu line drawn white, or -1 when none is.
+    int highlightedLine(const Image& picture) const
+    {
+        for (int line = 0; line < 4; ++line) {
+            if (showsLine(picture, line, MENU_LINES[line])) {
+                return line;
+            }
+        }
+        return -1;
+    }
+
+    // Moves the menu's cursor one line a key press, each press seen to land.
+    bool moveCursorTo(int wanted)
+    {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            const int now = highlightedLine(session.window());
+            if (now == wanted) {
+                return true;
+            }
+            session.tap(now < wanted ? "Down" : "Up");
+            session.waitForWindow([&](const Image& p) { return highlightedLine(p) != now; }, seconds(3));
+        }
+        return false;
+    }
+
+    // Taps the key until the window shows what it should (each tap given time to land).
+    std::optional<Image> tapUntil(const std::string& key, const std::function<bool(const Image&)>& done)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            session.tap(key);
+            if (auto picture = session.waitForWindow(done, seconds(5))) {
+                return picture;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The twelve digits of the score display at x, or "" when they do not read as digits.
+    std::string digitsAt(const Image& picture, int x) const
+    {
+        const std::string digits = text.read(picture, x, 0, DIGITS, "0123456789");
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ? digits : "";
+    }
+
+    // Two pictures a while apart that are the same: the play stands still.
+    bool standsStill()
+    {
+        const Image before = session.window();
+        std::this_thread::sleep_for(milliseconds(500));
+        return testsupport::sameRows(before, session.window(), 0, 480);
+    }
+
+    // Waits until two pictures in a row differ: the play moves.
+    bool moves()
+    {
+        Image last = session.window();
+        return session
+            .waitForWindow(
+                [&](const Image& p) {
+                    const bool differs = !testsupport::sameRows(p, last, 0, 480);
+                    last = p;
+                    return differs;
+                },
+                seconds(10))
+            .has_value();
+    }
+
+    // Most of the field below the heads-up display shows the stand-in's green video.
+    static bool greenField(const Image& picture)
+    {
+        std::size_t green = 0;
+        const auto from = picture.pixels.begin() + HUD_ROWS * picture.width;
+        for (auto p = from; p != picture.pixels.end(); ++p) {
+            const std::uint32_t r = *p >> 16 & 0xFF;
+            const std::uint32_t g = *p >> 8 & 0xFF;
+            const std::uint32_t b = *p & 0xFF;
+            green += g >= 0x60 && g > 2 * std::max(r, b) ? 1 : 0;
+        }
+        return green * 2 > static_cast<std::size_t>(picture.pixels.end() - from);
+    }
+
+    // The stand-in dialog answers a video with a space in its folder's name.
+    std::string prepareVideoChoice()
+    {
+        const std::string made = testsupport::testVideo("green_sound.avi");
+        if (made.empty()) {
+            return "";
+        }
+        const std::string chosen = session.folder().file("My Videos/green clip.avi");
+        fs::create_directories(fs::path(chosen).parent_path());
+        fs::copy_file(made, chosen);
+        test::writeStandInTool(tools, "zenity", "printf '%s\\n' '" + chosen + "'\n");
+        return chosen;
+    }
+
+    // The title menu with the saved high score; VIDEO SOUND on, the video changed
+    // through the stand-in dialog, VIDEO SOUND off again.
+    void useTheTitleMenu()
+    {
+        auto title = session.waitForWindow(
+            [&](const Image& p) {
+                return highlightedLine(p) == START_LINE && digitsAt(p, HIGH_SCORE_X) == OLD_HIGH_SCORE;
+            },
+            seconds(30));
+        ASSERT_TRUE(title) << "no title menu with the saved high score";
+        session.keep(*title, "1-title");
+
+        ASSERT_TRUE(moveCursorTo(VIDEO_SOUND_LINE));
+        auto soundOn = tapUntil("z", [&](const Image& p) { return showsLine(p, VIDEO_SOUND_LINE, "VIDEO SOUND ON "); });
+        ASSERT_TRUE(soundOn) << "VIDEO SOUND did not turn on";
+        session.keep(*soundOn, "2-video-sound-on");
+
+        ASSERT_TRUE(moveCursorTo(VIDEO_CHANGE_LINE));
+        session.tap("z");
+        for (int i = 0; i < 100 && test::recordedArguments(tools, "zenity").empty(); ++i) {
+            std::this_thread::sleep_for(milliseconds(100));
+        }
+        const std::vector<std::string> asked = test::recordedArguments(tools, "zenity");
+        ASSERT_FALSE(asked.empty()) << "the dialog tool never ran";
+        EXPECT_EQ(asked[0], "--file-selection");
+        EXPECT_NE(std::find(asked.begin(), asked.end(), "--title=ファイルを開く"), asked.end());
+
+        // The menu still answers, so no error box holds the game.
+        ASSERT_TRUE(moveCursorTo(VIDEO_SOUND_LINE)) << "the menu no longer answers after the video change";
+        auto soundOff = tapUntil("z", [&](const Image& p) { return showsLine(p, VIDEO_SOUND_LINE, "VIDEO SOUND OFF"); });
+        ASSERT_TRUE(soundOff) << "VIDEO SOUND did not turn off";
+        session.keep(*soundOff, "3-video-sound-off");
+    }
+
+    // START with fire held: "GET READY", moves, a scoring play over the chosen video.
+    void startAndPlay()
+    {
+        ASSERT_TRUE(moveCursorTo(START_LINE));
+        session.keyDown("z");
+        auto getReady = session.waitForWindow(
+            [&](const Image& p) { return shows(p, GET_READY_X, MESSAGE_Y, "GET READY"); }, seconds(10));
+        ASSERT_TRUE(getReady) << "no GET READY after START";
+        session.keep(*getReady, "4-get-ready");
+        for (const char* key : {"Left", "Right", "Right", "Up", "Left", "Down"}) {
+            session.hold(key, milliseconds(300));
+        }
+        auto play = session.waitForWindow(
+            [&](const Image& p) {
+                const std::string score = digitsAt(p, SCORE_X);
+                return greenField(p) && !score.empty() && std::stoll(score) > 0;
+            },
+            seconds(30));
+        ASSERT_TRUE(play) << "no scoring play over the chosen (green) video";
+        session.keep(*play, "5-play");
+    }
+
+    // C pauses (the text shows, everything stands still) and C goes on; V halts (the
+    // picture freezes without a text) and V goes on.
+    void pauseAndHalt()
+    {
+        auto paused = tapUntil("c", [&](const Image& p) { return shows(p, PAUSE_X, MESSAGE_Y, "PAUSE"); });
+        ASSERT_TRUE(paused) << "C did not pause";
+        session.keep(*paused, "6-pause");
+        EXPECT_TRUE(standsStill()) << "the play moved while paused";
+        ASSERT_TRUE(tapUntil("c", [&](const Image& p) { return !shows(p, PAUSE_X, MESSAGE_Y, "PAUSE"); }));
+        EXPECT_TRUE(moves()) << "the play did not go on after the pause";
+
+        bool halted = false;
+        for (int attempt = 0; attempt < 3 && !halted; ++attempt) {
+            session.tap("v");
+            std::this_thread::sleep_for(milliseconds(300));
+            halted = standsStill();
+        }
+        ASSERT_TRUE(halted) << "V did not halt the play";
+        session.keep(session.window(), "7-halt");
+        EXPECT_TRUE(standsStill()) << "the halt did not hold";
+        session.tap("v");
+        EXPECT_TRUE(moves()) << "the play did not go on after the halt";
+    }
+
+    // Standing still without firing under the enemies: the ship is hit until the
+    // game is over, which returns to the title. The score reached, "" on failure.
+    std::string loseEveryShip()
+    {
+        session.keyUp("z");
+        auto gameOver = session.waitForWindow(
+            [&](const Image& p) { return shows(p, GAME_OVER_X, MESSAGE_Y, "GAME OVER"); }, seconds(150),
+            milliseconds(700));
+        EXPECT_TRUE(gameOver) << "no GAME OVER";
+        if (!gameOver) {
+            return "";
+        }
+        session.keep(*gameOver, "8-game-over");
+        const std::string reached = digitsAt(*gameOver, SCORE_X);
+        EXPECT_FALSE(reached.empty());
+        EXPECT_TRUE(shows(*gameOver, HI_SCORE_X, MESSAGE_Y, "HI SCORE")) << "a new record gets its mark";
+
+        auto again = session.waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; }, seconds(30));
+        EXPECT_TRUE(again) << "the game over did not return to the title";
+        if (again) {
+            session.keep(*again, "9-title-again");
+            EXPECT_EQ(digitsAt(*again, HIGH_SCORE_X), reached) << "the high score is the play's score";
+        }
+        return again ? reached : "";
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            session.keepScreen("failed");
+        }
+    }
+
+    GameSession session;
+    testsupport::ScreenText text;
+    test::ScratchFolder tools;
+};
+
+TEST_P(GameEndToEnd, APlayFromTheTitleMenuToTheGameOverAndExit)
+{
+    ASSERT_TRUE(text.loaded());
+    session.folder().write("Media/option.ini", "HighScore=" + OLD_HIGH_SCORE + "\r\n");
+    ASSERT_FALSE(prepareVideoChoice().empty()) << "ffmpeg made no stand-in video";
+    ASSERT_TRUE(session.start(tools.path())) << "no game window";
+
+    ASSERT_NO_FATAL_FAILURE(useTheTitleMenu());
+    ASSERT_NO_FATAL_FAILURE(startAndPlay());
+    ASSERT_NO_FATAL_FAILURE(pauseAndHalt());
+    const std::string reached = loseEveryShip();
+    ASSERT_FALSE(reached.empty());
+    EXPECT_GT(std::stoll(reached), std::stoll(OLD_HIGH_SCORE));
+
+    // EXIT ends the program with code 0, the high score saved.
+    ASSERT_TRUE(moveCursorTo(EXIT_LINE));
+    session.tap("z");
+    const std::optional<int> code = session.waitForExit(seconds(20));
+    ASSERT_TRUE(code) << "EXIT did not end the program";
+    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(session.folder().read("Media/option.ini"), "HighScore=" + reached + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GameEndToEnd, ::testing::Values("game", "game_easy"),
+                         [](const auto& edition) { return edition.param; });
+
+} // namespace

@@ -1,0 +1,148 @@
+// The session's scratch folder, display, program and key events.
+#include "GameSession.h"
+
+#include "ScreenGrab.h"
+#include "ToolRun.h"
+#include "support/ProjectMedia.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+// A tick is 1/60 s; a loaded machine may draw far fewer frames than that.
+constexpr milliseconds TAP_TIME{150};
+
+std::string shotFolder()
+{
+    return std::string(VALMORET_BINARY_DIR) + "/e2e-shots/";
+}
+
+} // namespace
+
+GameSession::GameSession(std::string name) : program(std::move(name))
+{
+    fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch.file(program));
+    test::linkProjectMedia(scratch.file("Media"));
+}
+
+GameSession::~GameSession()
+{
+    game.kill();
+}
+
+bool GameSession::start(const std::string& toolFolder)
+{
+    if (!display.started()) {
+        return false;
+    }
+    // For the game and the X tools; put back with the rest at the end.
+    environment.set("DISPLAY", display.name());
+    const char* path = std::getenv("PATH");
+    environment.set("PATH", toolFolder + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) {
+        environment.set("SDL_AUDIODRIVER", "dummy");
+    }
+    // Started from its own folder, as "./game" is from the build folder; setpriv
+    // only makes sure it dies with a test that is killed.
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch.path());
+    const bool running = game.start({"setpriv", "--pdeathsig", "KILL", "./" + program},
+                                    platform::system::ChildProcess::Output::Inherited);
+    fs::current_path(before);
+    if (!running) {
+        return false;
+    }
+    started = steady_clock::now();
+    for (int attempt = 0; attempt < 200 && !game.exitCode(); ++attempt) {
+        std::string found;
+        if (runTool({"xdotool", "search", "--name", "^Valmoret$"}, &found)) {
+            windowId = found.substr(0, found.find('\n'));
+            return runXdotool({"windowfocus", "--sync", windowId});
+        }
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    return false;
+}
+
+bool GameSession::runXdotool(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::string ignored;
+    return runTool(command, &ignored);
+}
+
+void GameSession::keyDown(const std::string& key)
+{
+    runXdotool({"keydown", key});
+}
+
+void GameSession::keyUp(const std::string& key)
+{
+    runXdotool({"keyup", key});
+}
+
+void GameSession::tap(const std::string& key)
+{
+    hold(key, TAP_TIME);
+}
+
+void GameSession::hold(const std::string& key, milliseconds time)
+{
+    keyDown(key);
+    std::this_thread::sleep_for(time);
+    keyUp(key);
+}
+
+platform::gfx::Image GameSession::window()
+{
+    const auto picture = grabWindow(windowId);
+    return picture && picture->width == WIDTH && picture->height == HEIGHT ? *picture : platform::gfx::Image{};
+}
+
+std::optional<platform::gfx::Image>
+GameSession::waitForWindow(const std::function<bool(const platform::gfx::Image&)>& check, seconds limit,
+                           milliseconds interval)
+{
+    const auto deadline = steady_clock::now() + limit;
+    while (steady_clock::now() < deadline && !game.exitCode()) {
+        platform::gfx::Image picture = window();
+        if (!picture.pixels.empty() && check(picture)) {
+            return picture;
+        }
+        std::this_thread::sleep_for(interval);
+    }
+    return std::nullopt;
+}
+
+void GameSession::keep(const platform::gfx::Image& picture, const std::string& moment) const
+{
+    const std::string path = shotFolder() + program + "-" + moment + ".png";
+    savePng(picture, path);
+    const auto since = duration_cast<milliseconds>(steady_clock::now() - started).count();
+    std::printf("%s (%.1f s after the start)\n", path.c_str(), static_cast<double>(since) / 1000.0);
+}
+
+void GameSession::keepScreen(const std::string& moment)
+{
+    if (const auto screen = grabScreen()) {
+        keep(*screen, moment);
+    }
+}
+
+std::optional<int> GameSession::waitForExit(seconds limit)
+{
+    return game.waitForExit(duration_cast<milliseconds>(limit));
+}
+
+} // namespace testsupport
