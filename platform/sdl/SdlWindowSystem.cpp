@@ -444,7 +444,15 @@ MessageBoxResult SdlWindowSystem::messageBox(WindowHandle owner, const std::stri
         return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
     }
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+        // A box tied to its owner cannot show on every X server (no window manager);
+        // the same box on its own still reaches the player.
+        SDL_MessageBoxData unowned = data;
+        unowned.window = nullptr;
+        if (data.window == nullptr || SDL_ShowMessageBox(&unowned, &pressed) != 0) {
+            std::fprintf(stderr, "%s: %s%s", title.c_str(), body.c_str(),
+                         body.empty() || body.back() != '\n' ? "\n" : "");
+            return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+        }
     }
     return pressed == 1 || type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
 }

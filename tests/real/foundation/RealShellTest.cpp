@@ -10,6 +10,7 @@
 #include "platform/gl/GlDevice.h"
 #include "platform/sdl/RealBackend.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "support/EnvironmentOverride.h"
 #include "support/ScratchFolder.h"
 
 #include <SDL2/SDL.h>
@@ -104,6 +105,22 @@ TEST_F(RealShellTest, TheWindowHasA640x480ClientAreaAtTheTopLeft)
 }
 
 // Helper programs (the file dialog) attach their windows to the id the X server knows.
+// SDL cannot tie a box to its owner on every X server; the box must show all the same
+// (here through SDL's zenity fallback, a stand-in that records what it was asked).
+TEST_F(RealShellTest, AMessageBoxForTheWindowStillShows)
+{
+    test::ScratchFolder folder;
+    folder.write("zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/asked\"\nexit 0\n");
+    ASSERT_EQ(run("chmod +x '" + folder.file("zenity") + "'"), 0);
+    test::EnvironmentOverride environment;
+    environment.set("PATH", folder.path() + ":" + std::getenv("PATH"));
+    Shell shell;
+    sdlWindows().messageBox(shell.window, "no video", "caption", MessageBoxType::Ok);
+    const std::string asked = folder.read("asked");
+    EXPECT_NE(asked.find("no video"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("caption"), std::string::npos) << asked;
+}
+
 TEST_F(RealShellTest, TheWindowsNativeIdIsTheServersOwn)
 {
     Shell shell;
