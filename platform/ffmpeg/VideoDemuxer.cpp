@@ -8,6 +8,7 @@ extern "C" {
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -31,6 +32,35 @@ int VideoPacket::stream() const { return packet ? packet->stream_index : -1; }
 
 VideoDemuxer::~VideoDemuxer() { avformat_close_input(&context); }
 
+namespace {
+
+// Where the last packet of the file ends, in seconds from its first moment, read
+// through a context of its own so that the caller's stays where it is; 0 when no
+// packet has a time stamp.
+double lengthByPackets(const std::string& path)
+{
+    AVFormatContext* scan = nullptr;
+    if (avformat_open_input(&scan, path.c_str(), nullptr, nullptr) < 0)
+        return 0.0;
+    const int64_t first = scan->start_time != AV_NOPTS_VALUE ? scan->start_time : 0;
+    double end = 0.0;
+    VideoPacket packet;
+    while (av_read_frame(scan, packet.get()) >= 0) {
+        const AVPacket* p = packet.get();
+        const int64_t stamp = p->pts != AV_NOPTS_VALUE ? p->pts : p->dts;
+        if (stamp != AV_NOPTS_VALUE && p->stream_index >= 0 && p->stream_index < static_cast<int>(scan->nb_streams)) {
+            const AVRational base = scan->streams[p->stream_index]->time_base;
+            const int64_t stop = stamp + std::max<int64_t>(p->duration, 0);
+            end = std::max(end, static_cast<double>(stop) * av_q2d(base) - static_cast<double>(first) / AV_TIME_BASE);
+        }
+        av_packet_unref(packet.get());
+    }
+    avformat_close_input(&scan);
+    return end;
+}
+
+} // namespace
+
 VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
 {
     // The game keeps no log; FFmpeg's remarks on odd files would only clutter the terminal.
@@ -38,6 +68,7 @@ VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     avformat_close_input(&context);
     videoIndex = audioIndex = -1;
+    measuredDuration = 0.0;
     // The platform tells a missing file from a damaged one; stat does that before
     // FFmpeg's probing blurs the two.
     struct stat info {};
@@ -62,6 +93,10 @@ VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
         avformat_close_input(&context);
         return OpenResult::Unreadable;
     }
+    // Without a length the stop time would be 0, and a player that loops by position
+    // would start the file again on every look.
+    if (containerDuration() <= 0.0)
+        measuredDuration = lengthByPackets(path);
     return OpenResult::Opened;
 }
 
@@ -92,6 +127,12 @@ double VideoDemuxer::startTime() const
 }
 
 double VideoDemuxer::duration() const
+{
+    const double known = containerDuration();
+    return known > 0.0 ? known : measuredDuration;
+}
+
+double VideoDemuxer::containerDuration() const
 {
     if (!context)
         return 0.0;

@@ -50,7 +50,8 @@ public:
     double timeBase(int stream) const;
     // Time stamp, in seconds, of the file's first moment: stream times start there.
     double startTime() const;
-    // Length of the file in seconds (0 when unknown).
+    // Length of the file in seconds: the container's, else where the last packet of
+    // the file ends (a cut file's container may not say); 0 when neither is known.
     double duration() const;
     // Frames per second of the video stream (25 when the file does not say).
     double frameRate() const;
@@ -61,7 +62,10 @@ public:
     bool seek(double seconds);
 
 private:
+    double containerDuration() const;
+
     AVFormatContext* context = nullptr;
+    double measuredDuration = 0.0;
     int videoIndex = -1;
     int audioIndex = -1;
 };
