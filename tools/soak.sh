@@ -83,13 +83,18 @@ for program in soak_play soak_play_easy; do
       verdict="FAIL (a leak check during the run found a leak)"
     elif [ "$heap" -gt "$HEAP_GROWTH_LIMIT" ]; then
       verdict="FAIL (heap at the title grew by $heap bytes)"
-    elif [ "$rss" -gt "$RSS_GROWTH_LIMIT_KB" ]; then
+    elif [ "$checker" != valgrind ] && [ "$rss" -gt "$RSS_GROWTH_LIMIT_KB" ]; then
       verdict="FAIL (resident size grew by $rss kB)"
     elif [ "$(field cut)" -ne 0 ]; then
       verdict="FAIL (a game was cut off)"
     elif [ "$(field games)" -gt 3 ] && [ "$(field lost)" -eq 0 ]; then
       verdict="FAIL (no game lost every life)"
     fi
+  fi
+  if [ "$checker" = valgrind ]; then
+    grep -E '(ERROR SUMMARY|definitely lost|All heap blocks)' "$log" | sed 's/^==[0-9]*== /   memcheck: /' || true
+    echo "   (the resident size is not judged under valgrind: its own code cache grows with the code it meets;"
+    echo "    the heap columns read 0 there, memcheck's own report stands instead)"
   fi
   echo "   $verdict"
   [ "$verdict" = pass ] || status=1

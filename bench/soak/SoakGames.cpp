@@ -1,10 +1,10 @@
 // The soak's game loop: title, START, a flown or lost game, the title again.
 #include "soak/SoakGames.h"
 
+#include "FakeSoundTick.h"
 #include "framework/pool/PoolIterator.h"
 #include "gameplay/screens/GameClearScreen.h"
 #include "gameplay/screens/TitleScreen.h"
-#include "platform/fake/FakeAudioDevice.h"
 #include "platform/fake/FakeSynthesizer.h"
 #include "platform/input/KeyCodes.h"
 
@@ -39,16 +39,6 @@ test::GameDriverOptions fromTheTitle()
     return options;
 }
 
-// The game's sixtieth of a second of sound, mixed each tick as the audio thread would:
-// on the fake device nothing else takes the mixer's queued work.
-void mixOneTick()
-{
-    auto& device = platform::fake::fakeAudioDevice();
-    if (const platform::audio::Mixer* mixer = device.mixer()) {
-        device.render(static_cast<std::size_t>(mixer->sampleRate() / 60));
-    }
-}
-
 // The fake synthesizer logs every message for tests to read; the soak reads none.
 void forgetSynthesizerLog()
 {
@@ -78,7 +68,7 @@ void SoakGames::step()
     } else {
         stepPlaying();
     }
-    mixOneTick();
+    bench::mixOneTick();
     driver.frame();
 }
 

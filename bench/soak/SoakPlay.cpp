@@ -114,6 +114,10 @@ int main(int argc, char** argv)
     const std::size_t heapBefore = soak::readMemory().heapBytes;
     Samples samples;
     auto games = std::make_unique<soak::SoakGames>();
+    if (soak::readMemory().heapBytes == 0) {
+        std::printf("heap not counted: this program's operator new is not in use (valgrind puts its own in), "
+                    "so the heap figures read 0\n");
+    }
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(minutes * 60.0);
     auto nextSample = start + std::chrono::duration<double>(sampleSeconds);
