@@ -1,6 +1,7 @@
 // The play's CPU cost on the fake device: one tick and one frame's draw submission
-// with every pool full, the ticks of a whole headless stage (median and worst), and
-// the heap allocations per tick after start-up, each as a share of the 16.7 ms frame.
+// with every pool full, the ticks of a whole headless stage (median, 99.9th percentile,
+// worst) as shares of the 16.7 ms frame, and the heap allocations per tick after start-up.
+#include "FakeSoundTick.h"
 #include "gameplay/bullets/DirectionalBullet.h"
 #include "gameplay/effects/ShotSpark.h"
 #include "gameplay/enemies/Spreader.h"
@@ -30,10 +31,16 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values)
+// The value below which the given share of the values lie (0.5: the median).
+double quantile(std::vector<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
+    return values.empty() ? 0.0 : values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+double median(const std::vector<double>& values)
+{
+    return quantile(values, 0.5);
 }
 
 void print(const char* what, double ms)
@@ -95,6 +102,30 @@ void measureFullPools()
     print("frame's draw submission, every pool full", median(frames));
 }
 
+// The stage's tick times (the worst one alone is at the mercy of the machine's other
+// work), the worst of the ticks that allocate nothing, and the allocations.
+void printStage(const std::vector<double>& ticks, const std::vector<long long>& made)
+{
+    const auto worst = static_cast<std::size_t>(std::max_element(ticks.begin(), ticks.end()) - ticks.begin());
+    double worstQuiet = 0.0;
+    long long allocated = 0;
+    int allocatingTicks = 0;
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        allocated += made[i];
+        allocatingTicks += made[i] > 0 ? 1 : 0;
+        worstQuiet = made[i] == 0 ? std::max(worstQuiet, ticks[i]) : worstQuiet;
+    }
+    print("stage tick (median)", median(ticks));
+    print("stage tick (99.9th percentile)", quantile(ticks, 0.999));
+    std::printf("%-44s %8.3f ms  %6.1f %% of a frame  (tick %zu, %lld allocations)\n", "stage tick (worst)",
+                ticks[worst], 100.0 * ticks[worst] / FRAME_MS, worst + 1, made[worst]);
+    print("stage tick (worst of those allocating nothing)", worstQuiet);
+    std::printf("%-44s %8zu\n", "stage ticks run", ticks.size());
+    std::printf("%-44s %8.3f   (%lld in all, in %d ticks)\n", "heap allocations per tick after start-up",
+                static_cast<double>(allocated) / static_cast<double>(std::max<std::size_t>(ticks.size(), 1)),
+                allocated, allocatingTicks);
+}
+
 // The whole stage with the stage test's pilot, which holds fire, sways and dodges,
 // from the start to the return to the title (or 30,000 ticks).
 void measureStage()
@@ -106,7 +137,8 @@ void measureStage()
     test::ScriptedPilot pilot(driver, true);
     std::vector<double> ticks;
     ticks.reserve(30000);
-    long long allocated = 0;
+    std::vector<long long> made;
+    made.reserve(30000);
     int tick = 0;
     for (; tick < 30000 && game.getLives() > 0 && !game.returnToTitle; ++tick) {
         pilot.steer();
@@ -115,17 +147,15 @@ void measureStage()
         const auto start = Clock::now();
         game.update();
         ticks.push_back(millisecondsSince(start));
-        allocated += allocations.load() - allocationsBefore;
+        made.push_back(allocations.load() - allocationsBefore);
+        // The sound is the audio thread's work: neither timed nor counted.
+        bench::mixOneTick();
         if (test::GameDriver::countObjects(game.screenPool.get()) == 1 && game.getPlayer() == nullptr &&
             test::GameDriver::countObjects(game.backgroundPool.get()) == 0) {
             break; // back at the title
         }
     }
-    print("stage tick (median)", median(ticks));
-    print("stage tick (worst)", *std::max_element(ticks.begin(), ticks.end()));
-    std::printf("%-44s %8d\n", "stage ticks run", tick);
-    std::printf("%-44s %8.3f   (%lld in all)\n", "heap allocations per tick after start-up",
-                static_cast<double>(allocated) / std::max(tick, 1), allocated);
+    printStage(ticks, made);
 }
 
 } // namespace
