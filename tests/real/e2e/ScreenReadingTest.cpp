@@ -14,6 +14,8 @@ namespace {
 using platform::gfx::Argb;
 using platform::gfx::Image;
 
+constexpr int WIDTH = 200;
+
 void put32(std::string& bytes, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -89,13 +91,14 @@ protected:
     Image draw(const std::string& line, int x, int y, Argb background, bool blur) const
     {
         const std::string charset = "0123456789@?{}ABCDEFGHIJKLMNOPQRSTUVWXYZ=.";
-        Image screen{160, 32, false, std::vector<Argb>(160 * 32, background)};
+        Image screen{WIDTH, 32, false, std::vector<Argb>(WIDTH * 32, background)};
         for (std::size_t i = 0; i < line.size(); ++i) {
             const auto cell = charset.find(line[i]);
             for (int dy = 0; dy < 8 && cell != std::string::npos; ++dy) {
                 for (int dx = 0; dx < 8; ++dx) {
-                    const Argb texel =
-                        font.pixels[static_cast<std::size_t>(dy * font.width + static_cast<int>(cell % 32) * 8 + dx)];
+                    const int row = static_cast<int>(cell / 32) * 8 + dy;
+                    const int column = static_cast<int>(cell % 32) * 8 + dx;
+                    const Argb texel = font.pixels[static_cast<std::size_t>(row * font.width + column)];
                     if ((texel >> 24) >= 0x80) {
                         paint(screen, x + static_cast<int>(i) * 8 + dx, y + dy, blur ? 70 : 100);
                         if (blur) {
@@ -147,7 +150,7 @@ TEST_F(FontOnScreen, EmptyCellsAndGreyTextAreNoText)
     EXPECT_EQ(text.read(empty, 4, 10, 5), "     ");
     EXPECT_FALSE(text.shows(empty, 4, 10, "START"));
     // The menu's unselected lines: the text at a quarter of white.
-    Image grey{160, 32, false, std::vector<Argb>(160 * 32, 0xFF101830u)};
+    Image grey{WIDTH, 32, false, std::vector<Argb>(WIDTH * 32, 0xFF101830u)};
     const Image white = draw("START", 4, 10, 0xFF101830u, false);
     for (std::size_t i = 0; i < white.pixels.size(); ++i) {
         if (white.pixels[i] != 0xFF101830u) {
