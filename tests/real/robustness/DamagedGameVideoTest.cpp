@@ -70,7 +70,8 @@ TEST_F(DamagedGameVideo, AnUnreadableVideoFailsWithItsMessageAndNoTexture)
         folder.write("video2.wmv", bytes);
         VideoTexture video;
         const HResult result = video.open(&device, testsupport::utf16(folder.file("video2.wmv")), false);
-        EXPECT_TRUE(failed(result)) << bytes.size();
+        // What the fake-backend damaged-data tests script for such a file.
+        EXPECT_EQ(result, VFW_E_INVALID_FILE_FORMAT) << bytes.size();
         gfx::Texture* texture = reinterpret_cast<gfx::Texture*>(1);
         video.getTexture(texture);
         EXPECT_EQ(texture, nullptr);
