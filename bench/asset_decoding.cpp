@@ -1,4 +1,4 @@
-// Start-up cost of the game's models and pictures: .x decoding in a child process and in
+// Start-up cost of the game's models and pictures: .x decoding in the decoder child and in
 // this process, and picture decoding with the texture chain. Run from the build folder
 // (it reads Media/); prints milliseconds per file.
 #include "platform/assimp/AssimpMeshCodec.h"
@@ -31,29 +31,37 @@ std::vector<std::string> filesIn(const std::string& folder, const std::string& e
     return found;
 }
 
+// One codec for every file, as the game has: its first decode starts the decoder child.
 void benchModels(const std::vector<std::string>& paths)
 {
     constexpr int ROUNDS = 5;
-    double isolated = 0, inProcess = 0;
-    int decoded = 0;
+    std::vector<std::vector<std::uint8_t>> files;
     for (const std::string& path : paths) {
-        const auto bytes = platform::files::readWholeFile(path);
-        if (!bytes)
-            continue;
-        platform::real::AssimpMeshCodec codec;
-        platform::gfx::MeshData mesh;
-        for (int round = 0; round < ROUNDS; ++round) {
-            auto start = Clock::now();
-            decoded += codec.decodeX(bytes->data(), bytes->size(), mesh) ? 1 : 0;
+        if (auto bytes = platform::files::readWholeFile(path))
+            files.push_back(std::move(*bytes));
+    }
+    if (files.empty())
+        return;
+    platform::real::AssimpMeshCodec codec;
+    platform::gfx::MeshData mesh;
+    auto start = Clock::now();
+    int decoded = codec.decodeX(files[0].data(), files[0].size(), mesh) ? 1 : 0;
+    const double first = millisecondsSince(start);
+    double isolated = 0, inProcess = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (const auto& bytes : files) {
+            start = Clock::now();
+            decoded += codec.decodeX(bytes.data(), bytes.size(), mesh) ? 1 : 0;
             isolated += millisecondsSince(start);
             start = Clock::now();
-            platform::real::AssimpMeshCodec::decodeXInProcess(bytes->data(), bytes->size(), mesh);
+            platform::real::AssimpMeshCodec::decodeXInProcess(bytes.data(), bytes.size(), mesh);
             inProcess += millisecondsSince(start);
         }
     }
-    const double count = static_cast<double>(paths.size() * ROUNDS);
-    std::printf("models: %zu files, %d of %d decoded; per file %.2f ms in a child process, %.2f ms in process\n",
-                paths.size(), decoded, static_cast<int>(count), isolated / count, inProcess / count);
+    const double count = static_cast<double>(files.size() * ROUNDS);
+    std::printf("models: %zu files, %d of %d decoded; first decode (starts the decoder child) %.2f ms, "
+                "then per file %.2f ms in the child, %.2f ms in process\n",
+                files.size(), decoded, static_cast<int>(count) + 1, first, isolated / count, inProcess / count);
 }
 
 void benchPictures(const std::vector<std::string>& paths)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, then configures and builds.
-# Run as root on Debian 12 (or with sudo available). Re-running is cheap.
+# Installs every Debian package the project needs, configures, and builds the two
+# programs (tools/test.sh builds the tests). Run as root on Debian 12 (or with sudo
+# available). Re-running is cheap. CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,5 +43,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# Quiet when it works; a failed configure shows everything CMake said.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+if ! cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "setup: configuring the build failed (see above)" >&2
+  exit 1
+fi
+cmake --build build --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target game game_easy

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test. The real-backend tests need a display: they get a private Xvfb.
+# Builds the rest of the tree (tests, benchmarks) and runs every test; the set-up
+# (tools/setup.sh) has configured the build folder. The real-backend tests need a
+# display: they get a private Xvfb. Usage: tools/test.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build="${1:-build}"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+cmake --build "$build" --parallel "$jobs"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+  ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300

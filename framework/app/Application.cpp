@@ -10,6 +10,7 @@
 #include "platform/input/KeyCodes.h"
 #include "platform/window/WindowSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace platform::window;
@@ -27,6 +28,8 @@ constexpr std::uint32_t WINDOW_STYLE =
     style::VISIBLE | style::CAPTION | style::SYSMENU | style::MINIMIZE_BOX | style::MAXIMIZE_BOX;
 
 constexpr std::uint32_t LOST_DEVICE_SLEEP_MS = 50;
+// The longest wait between passes, whatever the frame rate.
+constexpr double MAX_WAIT_MS = 1000.0;
 
 WindowSystem& windows()
 {
@@ -190,12 +193,26 @@ void Application::idlePass()
         updateMenuShown();
     }
     if (paused || menuShown) {
+        // Nothing is due; the menu bar's cursor test goes on at the frame rate.
+        waitForMessageOrTick(0.0);
         return;
     }
     readClock();
     // At the display's own rate every pass draws and the present paces the loop.
     if (framesPerSecond == static_cast<double>(graphics->refreshRate()) || framesOwed >= 1.0) {
         runFrame();
+        return;
+    }
+    waitForMessageOrTick(framesOwed);
+}
+
+void Application::waitForMessageOrTick(double owed)
+{
+    // Whole milliseconds, rounded down: the loop wakes before the tick and polls the
+    // last part of a millisecond, so frames stay on time.
+    const double milliseconds = (1.0 - owed) * 1000.0 / framesPerSecond;
+    if (milliseconds >= 1.0) {
+        windows().waitMessage(static_cast<std::uint32_t>(std::min(milliseconds, MAX_WAIT_MS)));
     }
 }
 

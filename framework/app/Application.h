@@ -90,6 +90,8 @@ private:
     void createMainWindow();
     void handleMessage(const platform::window::Message& message);
     void idlePass();
+    // Sleeps until a message comes or, with this much of a frame owed, the next tick is due.
+    void waitForMessageOrTick(double owed);
     void updateMenuShown();
     void readClock();
     void runFrame();

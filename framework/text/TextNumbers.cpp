@@ -9,30 +9,46 @@
 
 namespace {
 
+template <class Number>
+struct Extracted {
+    Number value = 0;
+    bool failed = false;
+};
+
 // The stream sees the bytes up to the first NUL, as a C string would.
 template <class Number>
-Number extract(std::string_view text)
+Extracted<Number> extract(std::string_view text)
 {
     const std::size_t end = text.find('\0');
     std::istringstream in(std::string(text.substr(0, end)));
     in.imbue(std::locale::classic());
-    Number value = 0;
-    in >> value;
-    // A failed read (nothing readable, out of range) gives 0, whatever the
-    // stream left in the variable.
-    return in.fail() ? Number(0) : value;
+    Extracted<Number> result;
+    in >> result.value;
+    result.failed = in.fail();
+    return result;
 }
 
 } // namespace
 
 std::int32_t toInt(std::string_view text)
 {
-    return extract<std::int32_t>(text);
+    // A failed read (nothing readable, out of range) gives 0, whatever the
+    // stream left in the variable.
+    const Extracted<std::int32_t> read = extract<std::int32_t>(text);
+    return read.failed ? 0 : read.value;
 }
 
 float toFloat(std::string_view text)
 {
-    const double value = extract<double>(text);
+    const Extracted<double> read = extract<double>(text);
+    // A number beyond the double range fails the read too, but leaves the largest
+    // double (or infinity) of its sign behind: it is beyond the float range as well.
+    // Any other failure means nothing was read.
+    const bool beyondDouble = read.failed && std::fabs(read.value) >= std::numeric_limits<double>::max();
+    if (read.failed && !beyondDouble) {
+        return 0.0f;
+    }
+    const double value = read.value;
     // Narrowing beyond the float range is undefined, so the rounding to
     // nearest is done here: up to half a unit above the largest float rounds
     // down to it, anything further is infinite.

@@ -3,7 +3,6 @@
 // so positions, normals, texture coordinates and winding are the file's own.
 #include "platform/assimp/AssimpMeshCodec.h"
 
-#include "platform/assimp/IsolatedCall.h"
 #include "platform/assimp/MeshDataWire.h"
 
 #include <assimp/Importer.hpp>
@@ -126,8 +125,23 @@ private:
 
 // A damaged file makes the longest decode; anything slower is taken as hung.
 constexpr int DECODE_TIMEOUT_MS = 20000;
+// What the decoder child may allocate: far above what the game's models need (a few
+// megabytes), far below what a damaged count asks for (gigabytes).
+constexpr std::size_t DECODER_MEMORY_HEADROOM = std::size_t{384} << 20;
 
 } // namespace
+
+AssimpMeshCodec::AssimpMeshCodec()
+    : decoder([](const std::string& file, std::string& answer) {
+          gfx::MeshData mesh;
+          if (!decodeXInProcess(file.data(), file.size(), mesh))
+              return false;
+          answer = encodeMeshData(mesh);
+          return true;
+      },
+      DECODER_MEMORY_HEADROOM)
+{
+}
 
 bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& out)
 {
@@ -138,15 +152,8 @@ bool AssimpMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData&
     // it read outside its arrays and crash. It runs in a child process, and only a whole,
     // consistent answer comes back.
     std::string answer;
-    const bool decoded = runIsolated(
-        [&](std::string& bytes) {
-            gfx::MeshData mesh;
-            if (!decodeXInProcess(data, size, mesh))
-                return false;
-            bytes = encodeMeshData(mesh);
-            return true;
-        },
-        DECODE_TIMEOUT_MS, answer);
+    const bool decoded =
+        decoder.call(std::string(static_cast<const char*>(data), size), DECODE_TIMEOUT_MS, answer);
     return decoded && decodeMeshData(answer, out);
 }
 

@@ -184,6 +184,17 @@ bool FakeWindowSystem::peekMessage(Message& message)
     return false;
 }
 
+void FakeWindowSystem::waitMessage(std::uint32_t timeoutMs)
+{
+    if (!queue.empty() || queue.quitPosted()) {
+        return;
+    }
+    messageWaits.push_back(timeoutMs);
+    if (onMessageWait) {
+        onMessageWait(timeoutMs);
+    }
+}
+
 LResult FakeWindowSystem::dispatchMessage(const Message& message)
 {
     return sendMessage(message.window, message.kind, message.wParam, message.lParam);

@@ -59,6 +59,7 @@ public:
                                 window::LParam lParam) override;
     bool getMessage(window::Message& message) override;
     bool peekMessage(window::Message& message) override;
+    void waitMessage(std::uint32_t timeoutMs) override;
     window::LResult dispatchMessage(const window::Message& message) override;
     void postQuitMessage(int exitCode) override;
     window::MessageBoxResult messageBox(window::WindowHandle owner, const std::string& text, const std::string& caption,
@@ -98,6 +99,9 @@ public:
     // Called when peekMessage finds the queue empty, before it says so; lets a
     // test act between loop passes.
     std::function<void()> onIdle;
+    // Called when waitMessage finds the queue empty, with the time it would wait; lets
+    // a test move the clock on or post what arrives meanwhile.
+    std::function<void(std::uint32_t timeoutMs)> onMessageWait;
     // Called when getMessage finds the queue empty. If the queue is still empty
     // afterwards, getMessage gives up with a Quit message and counts it in starvedWaits.
     std::function<void()> onWait;
@@ -115,6 +119,8 @@ public:
     int quitCode() const { return queue.quitCode(); }
     bool screenSaverInhibited() const { return inhibited; }
     int starvedWaits = 0;
+    // The time of every waitMessage that found the queue empty, in order.
+    std::vector<std::uint32_t> messageWaits;
     // Every message handed to a procedure, in order (sent or dispatched).
     std::vector<window::Message> delivered;
 

@@ -8,14 +8,22 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
 
 namespace platform::real {
 
 bool VideoColourConverter::accepts(const media::MediaType& type)
 {
-    return type.major == media::MajorType::Video && type.codec.rfind(FRAME_CODEC_PREFIX, 0) == 0 &&
-           type.video.width > 0 && type.video.height != 0;
+    const std::string prefix = FRAME_CODEC_PREFIX;
+    if (type.major != media::MajorType::Video || type.codec.rfind(prefix, 0) != 0 || type.video.width <= 0 ||
+        type.video.height == 0)
+        return false;
+    // Only pictures the scaler reads: a format it does not take would open the video and
+    // then show nothing, so such a video fails its connection instead.
+    const AVPixelFormat format = av_get_pix_fmt(type.codec.c_str() + prefix.size());
+    return format != AV_PIX_FMT_NONE && sws_isSupportedInput(format) > 0;
 }
 
 HResult VideoColourConverter::checkInput(const media::MediaType& type)

@@ -49,25 +49,29 @@ std::vector<media::MediaType> VideoDecoderFilter::outputTypes() const
     int pixelFormat = parameters->format;
     if (pixelFormat < 0)
         pixelFormat = AV_PIX_FMT_YUV420P;
-    media::MediaType type;
-    type.major = media::MajorType::Video;
-    type.sub = subTypeOf(pixelFormat, type.video.bitCount);
-    type.formatType = media::FormatType::VideoInfo;
-    type.video.width = inputType.video.width;
-    type.video.height = inputType.video.height;
-    type.video.averageTimePerFrame = inputType.video.averageTimePerFrame;
-    const bool rgb = type.sub == media::SubType::RGB24 || type.sub == media::SubType::RGB32;
-    if (rgb)
-        type.video.stride = media::alignedStride(type.video.width, type.video.bitCount);
+    media::MediaType pictures;
+    pictures.major = media::MajorType::Video;
+    pictures.sub = subTypeOf(pixelFormat, pictures.video.bitCount);
+    pictures.formatType = media::FormatType::VideoInfo;
+    pictures.video.width = inputType.video.width;
+    pictures.video.height = inputType.video.height;
+    pictures.video.averageTimePerFrame = inputType.video.averageTimePerFrame;
     const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(pixelFormat));
-    type.codec = std::string(FRAME_CODEC_PREFIX) + (name ? name : "unknown");
-    return {type};
+    pictures.codec = std::string(FRAME_CODEC_PREFIX) + (name ? name : "unknown");
+    if (pictures.sub != media::SubType::RGB24 && pictures.sub != media::SubType::RGB32)
+        return {pictures};
+    media::MediaType bytes = pictures;
+    bytes.codec.clear();
+    bytes.video.stride = media::alignedStride(bytes.video.width, bytes.video.bitCount);
+    return {bytes, pictures};
 }
 
 HResult VideoDecoderFilter::setOutput(const media::MediaType& type)
 {
     agreed = type;
-    deliverBytes = type.sub == media::SubType::RGB24 || type.sub == media::SubType::RGB32;
+    // The type says what the samples carry: a colour converter downstream takes
+    // pictures, also of an RGB format.
+    deliverBytes = type.codec.rfind(FRAME_CODEC_PREFIX, 0) != 0;
     return S_OK;
 }
 

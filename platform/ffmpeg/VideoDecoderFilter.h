@@ -1,6 +1,7 @@
 // Decodes a source's coded video packets into pictures. Its output offers the
-// decoder's own picture type; a 24- or 32-bit RGB own type is delivered as bytes,
-// any other as decoded pictures for the colour converter.
+// decoder's own picture type as decoded pictures for the colour converter (the codec
+// names the picture format); a 24- or 32-bit RGB own type is offered first as bytes
+// too (no codec), for a renderer that takes it as it is.
 #pragma once
 
 #include "platform/ffmpeg/VideoConverter.h"
@@ -8,7 +9,8 @@
 
 namespace platform::real {
 
-// The codec text marking a type whose samples carry our decoded pictures.
+// The codec text marking a type whose samples carry our decoded pictures (followed by
+// FFmpeg's name of the picture format); samples of any other type carry bytes.
 extern const char* const FRAME_CODEC_PREFIX;
 
 class VideoDecoderFilter final : public VideoStreamDecoder {

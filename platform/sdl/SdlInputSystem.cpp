@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace platform::real {
@@ -154,12 +155,13 @@ public:
     }
 
 private:
-    // SDL's -32768..32767 into the axis range, ends to ends.
+    // SDL's -32768..32767 into the axis range, ends to ends, to the nearest unit on
+    // either side of zero.
     static std::int32_t scaled(Sint16 raw, std::pair<std::int32_t, std::int32_t> range)
     {
         const double t = (static_cast<double>(raw) + 32768.0) / 65535.0;
         const double span = static_cast<double>(range.second) - static_cast<double>(range.first);
-        return static_cast<std::int32_t>(static_cast<double>(range.first) + t * span + (t * span >= 0 ? 0.5 : -0.5));
+        return static_cast<std::int32_t>(std::lround(static_cast<double>(range.first) + t * span));
     }
 
     // Hundredths of degrees clockwise from up; centred is all bits set.

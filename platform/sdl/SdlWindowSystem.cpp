@@ -10,6 +10,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 namespace platform::real {
 
 using namespace platform::window;
@@ -30,6 +32,17 @@ std::uint32_t modifiersNow()
     return bits;
 }
 
+// With no display at all SDL falls back to a driver whose windows nobody sees; the
+// game then has no screen, unless that driver was asked for by name.
+bool showsWindows()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool drawsNowhere =
+        driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    return !drawsNowhere || (asked != nullptr && SDL_strcasecmp(asked, driver) == 0);
+}
+
 } // namespace
 
 SdlWindowSystem::SdlWindowSystem()
@@ -37,6 +50,10 @@ SdlWindowSystem::SdlWindowSystem()
     // Closing the window is the game's business (it may ask first), not SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (video && !showsWindows()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video = false;
+    }
     if (video) {
         // SDL keeps the screen saver off by default; only an active window that
         // refuses it turns it off.
@@ -384,6 +401,19 @@ bool SdlWindowSystem::peekMessage(Message& message)
     return queue.take(message);
 }
 
+void SdlWindowSystem::waitMessage(std::uint32_t timeoutMs)
+{
+    if (!queue.empty() || queue.quitPosted()) {
+        return;
+    }
+    if (!video) {
+        SDL_Delay(timeoutMs); // nothing but this thread posts messages
+        return;
+    }
+    // Leaves the event in SDL's queue for the next peekMessage.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
+}
+
 LResult SdlWindowSystem::dispatchMessage(const Message& message)
 {
     return sendMessage(message.window, message.kind, message.wParam, message.lParam);
@@ -406,6 +436,13 @@ MessageBoxResult SdlWindowSystem::messageBox(WindowHandle owner, const std::stri
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, sdlWindow(owner), title.c_str(), body.c_str(),
                                   type == MessageBoxType::OkCancel ? 2 : 1, buttons, nullptr};
     int pressed = 0;
+    if (!video) {
+        // Without a screen no box can show (SDL's helper programs fail, some silently):
+        // the text goes where someone may read it.
+        std::fprintf(stderr, "%s: %s%s", title.c_str(), body.c_str(),
+                     body.empty() || body.back() != '\n' ? "\n" : "");
+        return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+    }
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
     }

@@ -38,6 +38,7 @@ public:
                                 window::LParam lParam) override;
     bool getMessage(window::Message& message) override;
     bool peekMessage(window::Message& message) override;
+    void waitMessage(std::uint32_t timeoutMs) override;
     window::LResult dispatchMessage(const window::Message& message) override;
     void postQuitMessage(int exitCode) override;
     window::MessageBoxResult messageBox(window::WindowHandle owner, const std::string& text, const std::string& caption,

@@ -85,6 +85,9 @@ public:
     virtual bool getMessage(Message& message) = 0;
     // Takes the next message when one is waiting.
     virtual bool peekMessage(Message& message) = 0;
+    // Returns once a message is waiting or timeoutMs have passed, whichever comes
+    // first; takes nothing.
+    virtual void waitMessage(std::uint32_t timeoutMs) = 0;
     // Hands a message to its window's procedure.
     virtual LResult dispatchMessage(const Message& message) = 0;
     // Quit comes out of the queue once every other waiting message has.

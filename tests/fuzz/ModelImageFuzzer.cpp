@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 1;
     const std::size_t length = size - 1;
     if (data[0] & 1) {
-        platform::real::AssimpMeshCodec codec;
+        static platform::real::AssimpMeshCodec codec; // one decoder child for the whole run
         platform::gfx::MeshData mesh;
         if (codec.decodeX(file, length, mesh)) {
             // Every index and subset the decoder hands out must lie inside its arrays.

@@ -24,6 +24,9 @@ struct Recipe {
 
 const std::string TINY = "testsrc=size=64x48:rate=25:duration=1";
 const std::string TONE = "sine=frequency=440:sample_rate=22050:duration=1";
+// In RGB, so that each encoder takes the format of its own nearest to it.
+const std::string COLOUR = "color=c=0x3060C0:size=64x48:rate=25:duration=1,format=rgb24";
+const std::string GREY = "color=c=0x808080:size=64x48:rate=25:duration=1";
 
 std::vector<std::string> lavfi(const std::string& graph) { return {"-f", "lavfi", "-i", graph}; }
 
@@ -53,6 +56,23 @@ const std::map<std::string, Recipe>& recipes()
           {"-c:v", "rawvideo", "-pix_fmt", "bgr24", "-f", "avi"}}},
         {"sound_only.avi", {lavfi(TONE), {"-c:a", "pcm_s16le", "-f", "avi"}}},
         {"sound_only.wmv", {lavfi(TONE), {"-c:a", "wmav2", "-f", "asf"}}},
+        // One picture of a single colour (red 0x30, green 0x60, blue 0xC0) in each
+        // coding Debian's ffmpeg writes into the three containers.
+        {"mpeg4.avi", {lavfi(COLOUR), {"-c:v", "mpeg4", "-f", "avi"}}},
+        {"h264.avi", {lavfi(COLOUR), {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-f", "avi"}}},
+        {"mjpeg.avi", {lavfi(COLOUR), {"-c:v", "mjpeg", "-f", "avi"}}},
+        {"ffv1.avi", {lavfi(COLOUR), {"-c:v", "ffv1", "-f", "avi"}}},
+        {"ffv1_yuv420p.avi", {lavfi(COLOUR), {"-c:v", "ffv1", "-pix_fmt", "yuv420p", "-f", "avi"}}},
+        {"ffv1_yuv444p10.avi", {lavfi(COLOUR), {"-c:v", "ffv1", "-pix_fmt", "yuv444p10le", "-f", "avi"}}},
+        {"ffv1_gray.avi", {lavfi(GREY), {"-c:v", "ffv1", "-pix_fmt", "gray", "-f", "avi"}}},
+        {"huffyuv.avi", {lavfi(COLOUR), {"-c:v", "huffyuv", "-f", "avi"}}},
+        {"utvideo.avi", {lavfi(COLOUR), {"-c:v", "utvideo", "-pix_fmt", "gbrp", "-f", "avi"}}},
+        {"raw_bgr24.avi", {lavfi(COLOUR), {"-c:v", "rawvideo", "-pix_fmt", "bgr24", "-f", "avi"}}},
+        {"raw_yuv420p.avi", {lavfi(COLOUR), {"-c:v", "rawvideo", "-pix_fmt", "yuv420p", "-f", "avi"}}},
+        {"mpeg1.mpg", {lavfi(COLOUR), {"-c:v", "mpeg1video", "-f", "mpeg"}}},
+        {"mpeg2.mpg", {lavfi(COLOUR), {"-c:v", "mpeg2video", "-f", "mpeg"}}},
+        {"wmv1.wmv", {lavfi(COLOUR), {"-c:v", "wmv1", "-f", "asf"}}},
+        {"wmv2.wmv", {lavfi(COLOUR), {"-c:v", "wmv2", "-f", "asf"}}},
         {"bench640.wmv",
          {lavfi("testsrc=size=640x480:rate=30:duration=3"), {"-c:v", "wmv2", "-b:v", "2M", "-f", "asf"}}},
     };

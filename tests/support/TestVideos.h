@@ -11,7 +11,12 @@ namespace testsupport {
 // "mpg_sound.mpg", "mpg_silent.mpg" (64 x 48, 25 frames a second, one second),
 // "wide318.avi" (raw 24-bit frames 318 x 4 of blue 0x10, green 0x20, red 0x30),
 // "halves.avi" (raw 8 x 8: top half red, bottom half blue),
-// "sound_only.avi", "sound_only.wmv" (no video stream), "bench640.wmv" (640 x 480, 30 a second, 3 s).
+// "sound_only.avi", "sound_only.wmv" (no video stream), "bench640.wmv" (640 x 480, 30 a second, 3 s),
+// and one second of one colour (red 0x30, green 0x60, blue 0xC0; 64 x 48, 25 a second) in
+// each coding: "mpeg4.avi", "h264.avi", "mjpeg.avi", "ffv1.avi" (its own choice, 32-bit
+// RGB), "ffv1_yuv420p.avi", "ffv1_yuv444p10.avi", "ffv1_gray.avi" (grey 0x80), "huffyuv.avi",
+// "utvideo.avi" (planar RGB), "raw_bgr24.avi", "raw_yuv420p.avi", "mpeg1.mpg", "mpeg2.mpg",
+// "wmv1.wmv", "wmv2.wmv".
 // Returns "" when the file cannot be made.
 std::string testVideo(const std::string& name);
 

@@ -172,6 +172,70 @@ TEST_F(ApplicationTest, WithoutACounterTheTickCountPacesTheLoop)
     EXPECT_NEAR(app.framesOwed, 0.0, 1e-9);
 }
 
+TEST_F(ApplicationTest, WhenNoFrameIsDueTheLoopWaitsForTheNextTickOrAMessage)
+{
+    // 50 updates a second on a display of another rate: a tick every 20 ms. The
+    // fake clock moves only while the loop waits; a pass that keeps polling instead
+    // gives up after a thousand passes.
+    struct Case {
+        const char* name;
+        std::uint32_t refreshRate;
+        bool messageDuringFirstWait;
+        std::vector<std::uint32_t> waits;
+    };
+    const Case cases[] = {
+        {"no rate read back", 0, false, {20, 20, 20}},
+        {"75 Hz", 75, false, {20, 20, 20}},
+        // A message 5 ms into the first wait is handled, then the loop waits out the rest.
+        {"a message comes", 0, true, {20, 15, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        platform::fake::uninstallFakeBackend();
+        platform::fake::installFakeBackend();
+        fakeGraphics().setDesktopRefreshRate(c.refreshRate);
+        TestApplication app;
+        app.framesPerSecond = 50.0;
+        app.catchUp = false;
+        int keys = 0;
+        fakeWindows().onMessageWait = [&](std::uint32_t ms) {
+            if (c.messageDuringFirstWait && fakeWindows().messageWaits.size() == 1) {
+                fakeClock().advance(0.005);
+                fakeWindows().postKey(app.window, key::SPACE);
+                ++keys;
+                return;
+            }
+            fakeClock().advance(ms / 1000.0);
+        };
+        quitAfterIdlePasses(1000);
+        app.onUpdate = [](TestApplication& a) {
+            if (a.updates == 3) {
+                fakeWindows().postQuitMessage(0);
+            }
+        };
+        app.run();
+        EXPECT_EQ(app.updates, 3) << c.name;
+        EXPECT_EQ(app.renders, 3) << c.name;
+        EXPECT_EQ(fakeWindows().messageWaits, c.waits) << c.name;
+        EXPECT_EQ(keys, c.messageDuringFirstWait ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(ApplicationTest, AtTheDisplayRateTheLoopNeverWaits)
+{
+    fakeGraphics().setDesktopRefreshRate(60);
+    TestApplication app;
+    app.catchUp = false;
+    fakeClock().setStepPerRead(0.25 / 60.0);
+    app.onUpdate = [](TestApplication& a) {
+        if (a.updates == 3) {
+            fakeWindows().postQuitMessage(0);
+        }
+    };
+    app.run();
+    EXPECT_EQ(app.renders, 3);
+    EXPECT_TRUE(fakeWindows().messageWaits.empty());
+}
+
 TEST_F(ApplicationTest, InTheBackgroundNothingRunsAndNoDebtBuildsUp)
 {
     fakeGraphics().setDesktopRefreshRate(75);

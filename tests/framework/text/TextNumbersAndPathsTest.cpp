@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <limits>
 
@@ -49,7 +50,18 @@ TEST(TextNumbers, ToFloat)
     EXPECT_EQ(toFloat("3.4028236e38"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(toFloat("1e39"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(toFloat("-1e39"), -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(toFloat("1e999"), 0.0f); // beyond double: nothing readable
+    // Beyond the double range the number is still read: infinite, as it is beyond
+    // the float range, never 0.
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Case beyondDouble[] = {
+        {"1.7976931348623157e308", infinity}, {"1.8e308", infinity}, {"1e309", infinity}, {"1e400", infinity},
+        {"1e999", infinity}, {"-1e400", -infinity}, {"-1.8e308", -infinity}, {"1e400x", infinity},
+        {"1e-400", 0.0f}, {"-1e-400", -0.0f},
+    };
+    for (const Case& c : beyondDouble) {
+        EXPECT_EQ(toFloat(c.text), c.value) << c.text;
+        EXPECT_EQ(std::signbit(toFloat(c.text)), std::signbit(c.value)) << c.text;
+    }
 }
 
 TEST(TextPaths, DirectoryAndFileNameWithEitherSeparator)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,6 +150,64 @@ TEST(AssimpMeshCodec, RefusesWhatIsNotAModel)
         EXPECT_TRUE(mesh.vertices.empty());
         EXPECT_TRUE(mesh.materials.empty());
     }
+}
+
+TEST(AssimpMeshCodec, AModelThatCrashesTheDecoderOnlyFailsToLoad)
+{
+    const std::string crashing = readFixture("damaged_material_list.x");
+    const std::string good = readFixture("two_materials.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData mesh;
+    ASSERT_TRUE(codec.decodeX(good.data(), good.size(), mesh));
+    const pid_t first = codec.decoderProcess();
+    EXPECT_FALSE(codec.decodeX(crashing.data(), crashing.size(), mesh));
+    EXPECT_EQ(codec.decoderProcess(), 0); // the child died with that model
+    ASSERT_TRUE(codec.decodeX(good.data(), good.size(), mesh));
+    EXPECT_EQ(mesh.subsets.size(), 2u);
+    EXPECT_NE(codec.decoderProcess(), first);
+}
+
+// A number from a line "name ... value" of a /proc file; -1 when there is none.
+long long procField(const std::string& path, const std::string& name, int column)
+{
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.rfind(name, 0) != 0)
+            continue;
+        std::istringstream words(line.substr(name.size()));
+        std::string word;
+        for (int i = 0; i <= column && words >> word; ++i) {
+        }
+        return word == "unlimited" ? -1 : std::atoll(word.c_str());
+    }
+    return -1;
+}
+
+TEST(AssimpMeshCodec, ADamagedCountIsRefusedWithinTheDecodersMemoryLimit)
+{
+    // 156526777 vertices announced in 33 bytes: without a limit the library takes
+    // 1.8 GB for them before it refuses the file.
+    const std::string damaged = "xof 0302txt 0032\nMesh{156526777;\n";
+    ASSERT_EQ(damaged.size(), 33u);
+    const std::string good = readFixture("two_materials.x");
+    platform::real::AssimpMeshCodec codec;
+    MeshData mesh;
+    ASSERT_TRUE(codec.decodeX(good.data(), good.size(), mesh));
+    const std::string proc = "/proc/" + std::to_string(codec.decoderProcess());
+    const long long sizeKb = procField(proc + "/status", "VmSize:", 0);
+    const long long limit = procField(proc + "/limits", "Max address space", 0);
+    ASSERT_GT(sizeKb, 0);
+    // A few hundred megabytes above what the child had at its start.
+    const long long bound = sizeKb * 1024 + (1024LL << 20);
+    EXPECT_GT(limit, 0) << "the decoder child has no address-space limit";
+    EXPECT_LE(limit, bound);
+
+    EXPECT_FALSE(codec.decodeX(damaged.data(), damaged.size(), mesh));
+    if (codec.decoderProcess() != 0) { // refused without a crash: the child never grew past the bound
+        EXPECT_LE(procField(proc + "/status", "VmPeak:", 0) * 1024, bound);
+    }
+    EXPECT_TRUE(codec.decodeX(good.data(), good.size(), mesh)); // and the next model loads
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// The child-process run and the model hand-back that keep a crashing decoder out of the program.
-#include "platform/assimp/IsolatedCall.h"
+// The long-lived decoder child and the model hand-back that keep a crashing decoder out
+// of the program.
+#include "platform/assimp/IsolatedWorker.h"
 #include "platform/assimp/MeshDataWire.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -12,28 +14,108 @@ namespace {
 using namespace platform::gfx;
 using platform::real::decodeMeshData;
 using platform::real::encodeMeshData;
-using platform::real::runIsolated;
+using platform::real::IsolatedWorker;
 
-TEST(IsolatedCall, OnlyAFinishedSuccessfulChildAnswers)
+// Answers "echo:" requests with their bytes, "pid" with the child's process id, and
+// makes the rest of its cases misbehave.
+bool testWork(const std::string& request, std::string& answer)
 {
+    if (request.rfind("echo:", 0) == 0) {
+        answer = request.substr(5);
+        return true;
+    }
+    if (request == "pid") {
+        answer = std::to_string(getpid());
+        return true;
+    }
+    if (request.rfind("allocate:", 0) == 0) { // that many megabytes, every byte touched
+        const std::vector<char> block(std::stoul(request.substr(9)) << 20, '\1');
+        answer = std::to_string(block.size());
+        return true;
+    }
+    if (request == "fails") {
+        answer = "ignored";
+        return false;
+    }
+    if (request == "throws")
+        throw 1;
+    if (request == "crashes")
+        raise(SIGSEGV);
+    if (request == "hangs")
+        pause();
+    return false;
+}
+
+TEST(IsolatedWorker, OnlyAFinishedSuccessfulAnswerComesBackAndTheNextCallIsServedAgain)
+{
+    IsolatedWorker worker(&testWork, 0);
     struct Case {
-        const char* name;
-        std::function<bool(std::string&)> work;
+        std::string request;
         int timeoutMs; // generous unless the case is about the deadline
         bool answered;
     };
     const Case cases[] = {
-        {"answers", [](std::string& bytes) { bytes = std::string("a\0b", 3); return true; }, 10000, true},
-        {"fails", [](std::string& bytes) { bytes = "ignored"; return false; }, 10000, false},
-        {"throws", [](std::string&) -> bool { throw 1; }, 10000, false},
-        {"crashes", [](std::string&) -> bool { raise(SIGSEGV); return true; }, 10000, false},
-        {"hangs", [](std::string&) -> bool { pause(); return true; }, 200, false},
+        {std::string("echo:a\0b", 8), 10000, true}, {"fails", 10000, false}, {"throws", 10000, false},
+        {"crashes", 10000, false}, {"hangs", 200, false},
     };
     for (const Case& c : cases) {
-        std::string result = "stale";
-        EXPECT_EQ(runIsolated(c.work, c.timeoutMs, result), c.answered) << c.name;
-        EXPECT_EQ(result, c.answered ? std::string("a\0b", 3) : std::string()) << c.name;
+        std::string answer = "stale";
+        EXPECT_EQ(worker.call(c.request, c.timeoutMs, answer), c.answered) << c.request;
+        EXPECT_EQ(answer, c.answered ? std::string("a\0b", 3) : std::string()) << c.request;
+        // Whatever happened, the next request is answered.
+        EXPECT_TRUE(worker.call("echo:next", 10000, answer)) << c.request;
+        EXPECT_EQ(answer, "next") << c.request;
     }
+}
+
+TEST(IsolatedWorker, OneChildServesEveryCallUntilItDies)
+{
+    std::string answer;
+    pid_t first = 0;
+    {
+        IsolatedWorker worker(&testWork, 0);
+        EXPECT_EQ(worker.child(), 0); // nothing runs before the first call
+        ASSERT_TRUE(worker.call("pid", 10000, answer));
+        first = static_cast<pid_t>(std::stoi(answer));
+        EXPECT_NE(first, getpid());
+        EXPECT_EQ(worker.child(), first);
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(worker.call("pid", 10000, answer));
+            EXPECT_EQ(std::stoi(answer), first);
+        }
+        EXPECT_FALSE(worker.call("fails", 10000, answer));
+        EXPECT_EQ(worker.child(), first); // a refusal keeps the child
+        EXPECT_FALSE(worker.call("crashes", 10000, answer));
+        EXPECT_EQ(worker.child(), 0);
+        ASSERT_TRUE(worker.call("pid", 10000, answer));
+        EXPECT_NE(std::stoi(answer), first);
+        first = worker.child();
+    }
+    // The worker's end ends and reaps its child.
+    EXPECT_NE(kill(first, 0), 0);
+}
+
+TEST(IsolatedWorker, TheChildsMemoryGrowsByItsHeadroomOnly)
+{
+    IsolatedWorker worker(&testWork, std::size_t{256} << 20);
+    std::string answer;
+    EXPECT_TRUE(worker.call("allocate:64", 10000, answer));
+    const pid_t child = worker.child();
+    // Past the headroom the allocation fails in the child: a refusal, and the child lives on.
+    EXPECT_FALSE(worker.call("allocate:2048", 10000, answer));
+    EXPECT_EQ(worker.child(), child);
+    EXPECT_TRUE(worker.call("allocate:64", 10000, answer));
+}
+
+TEST(IsolatedWorker, LargeBinaryRequestsAndAnswersPassWhole)
+{
+    IsolatedWorker worker(&testWork, 0);
+    std::string payload(3 << 20, '\0');
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<char>(i * 7919 % 251);
+    std::string answer;
+    ASSERT_TRUE(worker.call("echo:" + payload, 10000, answer));
+    EXPECT_EQ(answer, payload);
 }
 
 MeshData sample()

@@ -1,43 +1,63 @@
-// A private Xvfb per test process: it reports its display number on a pipe and
-// terminates by itself once its clients are gone.
+// A private Xvfb: it reports its display number on a pipe and is told to end when the
+// thread that started it does (so a crashed or killed test leaves no server behind).
 #include "PrivateDisplay.h"
 
-#include <cstdlib>
-#include <spawn.h>
-#include <string>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace testsupport {
 
-bool usePrivateDisplay(int* server)
+PrivateDisplay::PrivateDisplay()
 {
     int fds[2];
     if (pipe(fds) != 0) {
-        return false;
+        return;
     }
     const std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                          server == nullptr ? "-terminate" : nullptr, nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+                          nullptr};
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // Quiet: it reports on the display numbers it tried before the free one.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, 2);
+        }
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() == parent) {
+            execvp("Xvfb", const_cast<char* const*>(argv));
+        }
+        _exit(127);
+    }
     close(fds[1]);
     std::string number;
     char c = 0;
-    while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+    while (pid > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
         number += c;
     }
     close(fds[0]);
-    if (spawned != 0 || number.empty()) {
-        return false;
+    if (pid > 0 && number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    if (server != nullptr) {
-        *server = pid;
+    if (pid > 0) {
+        server = pid;
+        display = ":" + number;
     }
-    return true;
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    if (server > 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
 }
 
 } // namespace testsupport

@@ -1,14 +1,31 @@
-// A display of the test process's own, so that windows, focus and screen pixels of
+// An X server of the test process's own, so that windows, focus and screen pixels of
 // tests running side by side do not meet.
 #pragma once
 
+#include <string>
+#include <sys/types.h>
+
 namespace testsupport {
 
-// Starts an X server for this process alone and points DISPLAY at it; false when
-// none could start, leaving DISPLAY as it was. Call before anything opens the
-// display. Without `server` it ends by itself when its last client leaves (so this
-// process must connect first and stay); with it, it runs until the caller kills
-// the process whose id it gets.
-bool usePrivateDisplay(int* server = nullptr);
+// Starts an Xvfb (1280 x 1024, 24 bits) for as long as the object lives; it also ends
+// when this process does, however it ends. The environment is left alone: callers
+// pass the display's name on.
+class PrivateDisplay {
+public:
+    PrivateDisplay();
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    bool started() const { return !display.empty(); }
+    // ":N", or "" when no server could start.
+    const std::string& name() const { return display; }
+    // Leaves the server running until this process ends.
+    void keepForTheProcess() { server = 0; }
+
+private:
+    pid_t server = 0;
+    std::string display;
+};
 
 } // namespace testsupport

@@ -1,9 +1,9 @@
 // The application shell on the real backend under Xvfb: the window's size and place,
 // cleared frames read back from GL and from the screen, keys reaching pad 0, the
 // title-bar double-click, icons from files, the X11 id helper programs attach to,
-// and the game program ending on Esc.
+// and the game program ending on Esc, without GL and without any display.
 #include "../drawing/PngFiles.h"
-#include "PrivateDisplay.h"
+#include "GameProcess.h"
 #include "framework/app/Application.h"
 #include "framework/app/WindowMap.h"
 #include "platform/Service.h"
@@ -18,13 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -41,9 +36,9 @@ class RealShellTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        // Windows at the top-left corner and the keyboard focus are only ours on a
-        // display of our own.
-        static const bool installed = (testsupport::usePrivateDisplay(), platform::real::installRealBackend(), true);
+        // Windows at the top-left corner and the keyboard focus are only ours on the
+        // process's own display (OwnDisplayEnvironment).
+        static const bool installed = (platform::real::installRealBackend(), true);
         (void)installed;
     }
 
@@ -339,99 +334,7 @@ TEST_F(RealShellTest, EffectsCompileWithGl)
     EXPECT_NE(errors.find("undefined_thing"), std::string::npos) << errors; // the compiler's own log
 }
 
-// The game program on a display of its own (without this process's windows),
-// never outliving the test.
-class GameProcess {
-public:
-    // Starts the game with extra environment settings ("NAME=value").
-    bool start(const std::vector<std::string>& settings)
-    {
-        if (!testsupport::usePrivateDisplay(&server)) {
-            return false;
-        }
-        std::vector<std::string> entries(settings);
-        for (char** e = environ; *e != nullptr; ++e) {
-            entries.emplace_back(*e);
-        }
-        std::vector<char*> env;
-        for (std::string& e : entries) {
-            env.push_back(e.data());
-        }
-        env.push_back(nullptr);
-        char* argv[] = {program.data(), nullptr};
-        return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, env.data()) == 0;
-    }
-
-    ~GameProcess()
-    {
-        if (pid != 0 && !ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (server != 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-
-    // Waits (up to 10 s) until a window titled "Valmoret" shows or the game has ended.
-    bool waitForWindow()
-    {
-        for (int i = 0; i < 100 && !ended; ++i) {
-            if (std::system("xdotool search --name '^Valmoret$' >/dev/null 2>&1") == 0) {
-                return true;
-            }
-            poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-    // Sends a key's press and release; true once the key reached the game. A key
-    // that ends the game fails on its release (the window is gone by then), so a
-    // failure after which the game ends counts as delivered; another one is tried
-    // again for a while.
-    bool press(const std::string& key)
-    {
-        const std::string command = "xdotool search --name '^Valmoret$' windowfocus --sync key " + key;
-        for (int attempt = 0; attempt < 20 && !ended; ++attempt) {
-            if (std::system(command.c_str()) == 0) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            if (poll()) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Waits (up to 10 s) for the end; the exit code, or -1 when it did not end normally.
-    int exitCode()
-    {
-        for (int i = 0; i < 100 && !ended; ++i) {
-            if (!poll()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-        }
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    bool hasEnded() const { return ended; }
-
-private:
-    bool poll()
-    {
-        ended = ended || waitpid(pid, &status, WNOHANG) == pid;
-        return ended;
-    }
-
-    std::string program = std::string(VALMORET_BINARY_DIR) + "/game";
-    int server = 0;
-    pid_t pid = 0;
-    int status = 0;
-    bool ended = false;
-};
+using testsupport::GameProcess;
 
 TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
 {
@@ -453,6 +356,16 @@ TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
         game.press("Return");
     }
     EXPECT_EQ(game.exitCode(), 1);
+}
+
+TEST_F(RealShellTest, WithoutAnyDisplayTheGameEndsWithExitCode1AndSaysWhy)
+{
+    GameProcess game;
+    ASSERT_TRUE(game.startWithoutDisplay());
+    EXPECT_EQ(game.exitCode(), 1);
+    // No box can be shown: its text goes to standard error.
+    EXPECT_NE(game.errorOutput().find("このプログラムにはDirectX 9.0以上が必要です。"), std::string::npos)
+        << game.errorOutput();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/media/FilterRegistry.h"
 #include "platform/media/SoundFilters.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "tests/support/EnvironmentOverride.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -50,8 +51,8 @@ class RealSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", folder.file("mix.raw").c_str(), 1);
+        environment.set("SDL_AUDIODRIVER", "disk");
+        environment.set("SDL_DISKAUDIOFILE", folder.file("mix.raw"));
         Service<audio::AudioDevice>::install(std::make_unique<real::SdlAudioDevice>());
         Service<audio::SynthesizerFactory>::install(std::make_unique<real::FluidSynthesizerFactory>());
         media::registerSoundFilters(std::make_shared<real::AudioFileSourceFactory>());
@@ -81,6 +82,7 @@ protected:
     std::size_t bytesWritten() const { return folder.read("mix.raw").size(); }
 
     test::ScratchFolder folder;
+    test::EnvironmentOverride environment; // put back after each test
 };
 
 TEST_F(RealSoundTest, AWaveEffectSounds)
@@ -194,7 +196,8 @@ TEST_F(RealSoundTest, DamagedFilesFailToOpen)
 
 TEST(RealSoundWithoutDevice, NoDeviceMeansSilenceAndNoFailure)
 {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    test::EnvironmentOverride environment;
+    environment.set("SDL_AUDIODRIVER", "no-such-driver");
     Service<audio::AudioDevice>::install(std::make_unique<real::SdlAudioDevice>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<real::FluidSynthesizerFactory>());
     media::registerSoundFilters(std::make_shared<real::AudioFileSourceFactory>());

@@ -1,0 +1,227 @@
+// fork once, a socket pair for requests and answers (each a length and its bytes), a
+// deadline for every call, and the child killed and reaped whenever an answer is not
+// whole. The child keeps none of the program's other files and ends with _exit, so
+// that none of the parent's exit handlers or buffers run twice.
+#include "platform/assimp/IsolatedWorker.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+namespace platform::real {
+
+namespace {
+
+constexpr std::int64_t NO_DEADLINE = -1;
+constexpr std::uint64_t MAX_MESSAGE_BYTES = std::uint64_t{1} << 30;
+constexpr int CHILD_CHANNEL = 3;
+constexpr char ANSWERED = 'K';
+constexpr char REFUSED = 'R';
+
+std::int64_t nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits until fd is ready for events; false on the deadline or an error.
+bool waitReady(int fd, short events, std::int64_t deadline)
+{
+    for (;;) {
+        const std::int64_t left = deadline == NO_DEADLINE ? -1 : deadline - nowMs();
+        if (deadline != NO_DEADLINE && left <= 0)
+            return false;
+        pollfd ready{fd, events, 0};
+        const int polled = poll(&ready, 1, static_cast<int>(left));
+        if (polled < 0 && errno == EINTR)
+            continue;
+        return polled > 0;
+    }
+}
+
+bool sendAll(int fd, const void* data, std::size_t size, std::int64_t deadline)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        if (!waitReady(fd, POLLOUT, deadline))
+            return false;
+        const ssize_t n = send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// False on the deadline, an error, or the other side gone before size bytes came.
+bool receiveAll(int fd, void* data, std::size_t size, std::int64_t deadline)
+{
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        if (!waitReady(fd, POLLIN, deadline))
+            return false;
+        const ssize_t n = recv(fd, bytes, size, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The address space in bytes this process has now (inherited mappings included); 0 when
+// it cannot be read.
+std::size_t addressSpaceNow()
+{
+    char text[64] = {};
+    const int fd = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0)
+        return 0;
+    return static_cast<std::size_t>(std::strtoull(text, nullptr, 10)) * static_cast<std::size_t>(getpagesize());
+}
+
+// The child's set-up: only the standard streams and its end of the socket stay open,
+// its memory may grow by the headroom only, a crash (expected of damaged input) leaves
+// no core file, and the signals that end the program end the child too.
+void prepareChild(int channel, std::size_t headroom)
+{
+    if (channel != CHILD_CHANNEL)
+        dup2(channel, CHILD_CHANNEL);
+    close_range(CHILD_CHANNEL + 1, ~0U, 0);
+    const std::size_t size = headroom == 0 ? 0 : addressSpaceNow();
+    if (size != 0) {
+        const rlimit memory{size + headroom, size + headroom};
+        setrlimit(RLIMIT_AS, &memory);
+    }
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        signal(s, SIG_DFL);
+}
+
+[[noreturn]] void serve(const IsolatedWorker::Work& work)
+{
+    for (;;) {
+        std::uint64_t length = 0;
+        if (!receiveAll(CHILD_CHANNEL, &length, sizeof length, NO_DEADLINE) || length > MAX_MESSAGE_BYTES)
+            _exit(0); // the program is gone, or it said nonsense
+        std::string request;
+        std::string answer;
+        bool ok = false;
+        try {
+            request.resize(length);
+            if (!receiveAll(CHILD_CHANNEL, request.data(), request.size(), NO_DEADLINE))
+                _exit(0);
+            ok = work(request, answer);
+        } catch (...) {
+            ok = false; // out of memory among others: a refusal
+        }
+        if (!ok)
+            answer.clear();
+        const char status = ok ? ANSWERED : REFUSED;
+        const std::uint64_t answerLength = answer.size();
+        if (!sendAll(CHILD_CHANNEL, &status, 1, NO_DEADLINE) ||
+            !sendAll(CHILD_CHANNEL, &answerLength, sizeof answerLength, NO_DEADLINE) ||
+            !sendAll(CHILD_CHANNEL, answer.data(), answer.size(), NO_DEADLINE))
+            _exit(0);
+    }
+}
+
+} // namespace
+
+IsolatedWorker::IsolatedWorker(Work childWork, std::size_t memoryHeadroom)
+    : work(std::move(childWork)), headroom(memoryHeadroom)
+{
+}
+
+IsolatedWorker::~IsolatedWorker()
+{
+    stopChild();
+}
+
+pid_t IsolatedWorker::child() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return process;
+}
+
+bool IsolatedWorker::startChild()
+{
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    if (pid == 0) {
+        prepareChild(ends[1], headroom);
+        serve(work);
+    }
+    close(ends[1]);
+    channel = ends[0];
+    process = pid;
+    return true;
+}
+
+void IsolatedWorker::stopChild()
+{
+    if (process == 0)
+        return;
+    close(channel);
+    kill(process, SIGKILL);
+    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    process = 0;
+    channel = -1;
+}
+
+bool IsolatedWorker::call(const std::string& request, int timeoutMs, std::string& answer)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    answer.clear();
+    if (process == 0 && !startChild())
+        return false;
+    const std::int64_t deadline = nowMs() + timeoutMs;
+    const std::uint64_t length = request.size();
+    char status = 0;
+    std::uint64_t answerLength = 0;
+    std::string bytes;
+    const bool whole = sendAll(channel, &length, sizeof length, deadline) &&
+                       sendAll(channel, request.data(), request.size(), deadline) &&
+                       receiveAll(channel, &status, 1, deadline) &&
+                       receiveAll(channel, &answerLength, sizeof answerLength, deadline) &&
+                       answerLength <= MAX_MESSAGE_BYTES && (bytes.resize(answerLength), true) &&
+                       receiveAll(channel, bytes.data(), bytes.size(), deadline);
+    if (!whole || (status != ANSWERED && status != REFUSED)) {
+        stopChild(); // crashed, hung or confused: the next call starts a new one
+        return false;
+    }
+    if (status == REFUSED)
+        return false;
+    answer = std::move(bytes);
+    return true;
+}
+
+} // namespace platform::real
