@@ -1,6 +1,7 @@
 // The RIFF WAVE reader: walks the chunks with every size checked against the bytes.
 #include "platform/audio/WaveFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -75,7 +76,8 @@ float decodeSample(const std::uint8_t* p, const Format& format)
     if (format.tag == FORMAT_FLOAT) {
         float value = 0;
         std::memcpy(&value, &bits, sizeof value);
-        return std::isfinite(value) ? value : 0.0f;
+        // Float files may hold any value; what plays is the full scale.
+        return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
     }
     return static_cast<float>(static_cast<std::int32_t>(bits) / 2147483648.0);
 }

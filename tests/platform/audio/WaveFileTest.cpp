@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -50,6 +53,26 @@ TEST(WaveFile, EverySampleFormatReadsToTheSameScale)
         EXPECT_FLOAT_EQ(sound->samples[0], c.first) << c.label;
         EXPECT_FLOAT_EQ(sound->samples[1], c.second) << c.label;
     }
+}
+
+// Float samples beyond full scale (a damaged or hot file) play at full scale, and values
+// that are no numbers play silence, so the -1..1 promise holds for every format.
+TEST(WaveFile, FloatSamplesOutsideTheFullScaleAreClipped)
+{
+    const float values[] = {2.5f, -1e30f, 1.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), -0.75f};
+    const float expected[] = {1.0f, -1.0f, 1.0f, 0.0f, 0.0f, -0.75f};
+    std::string data;
+    for (float value : values) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        test::put32(data, bits);
+    }
+    auto sound = parseWave(bytesOf(test::waveFile(3, 1, 8000, 32, data)));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->samples.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(sound->samples[i], expected[i]) << i;
 }
 
 TEST(WaveFile, StereoKeepsItsChannelsInterleaved)
