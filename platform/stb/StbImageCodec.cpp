@@ -1,6 +1,8 @@
 // Image decoding and rescaling through stb; pixels pass as RGBA bytes to and from stb.
 #include "platform/stb/StbImageCodec.h"
 
+#include "platform/gfx/PngChunks.h"
+
 #include <stb_image.h>
 #include <stb_image_resize.h>
 
@@ -50,6 +52,10 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
         return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const int length = static_cast<int>(size);
+    // The library would first grow its buffer to what a data chunk claims (up to
+    // gigabytes) and only then find the bytes missing.
+    if (gfx::isDamagedPng({bytes, size}))
+        return false;
     int width = 0;
     int height = 0;
     int channels = 0;

@@ -98,6 +98,21 @@ TEST(StbImageCodec, RefusesDamagedData)
     }
 }
 
+// A data chunk that claims far more bytes than the file holds: refused before the
+// library grows a buffer to the claim.
+TEST(StbImageCodec, RefusesAChunkLongerThanTheFile)
+{
+    std::string png = testsupport::encodePng(testsupport::makeImage(4, 2, true, quadrants));
+    const std::size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    const std::string claim = bigEndian(0x7FFFFFF0u);
+    png.replace(data - 4, 4, claim);
+    platform::real::StbImageCodec codec;
+    Image image;
+    EXPECT_FALSE(codec.decode(png.data(), png.size(), image));
+    EXPECT_TRUE(image.pixels.empty());
+}
+
 Argb opaqueRed(int, int)
 {
     return 0xFFFF0000u;
