@@ -2,6 +2,7 @@
 #include "platform/ffmpeg/AudioFileDecoder.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundLimits.h"
 #include "platform/media/BufferedAudioSource.h"
 
 extern "C" {
@@ -129,6 +130,8 @@ AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio
     CodecPtr codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return AudioDecodeResult::Damaged;
+    if (codec->sample_rate <= 0 || codec->sample_rate > audio::MAX_SAMPLE_RATE)
         return AudioDecodeResult::Damaged;
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);
