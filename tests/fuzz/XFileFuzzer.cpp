@@ -2,13 +2,14 @@
 // it in a decoder child, which would hide its coverage and crashes from the fuzzer), the
 // model and its materials' textures on a fake device, every subset drawn, and the
 // decoded model through the child's hand-back encoding and back unchanged. The child's
-// memory limit holds here too (DecoderMemoryLimit.cpp).
+// memory limit holds here too (DecoderMemoryLimit.h).
 #include "framework/drawing/Mesh.h"
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/assimp/MeshDataWire.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/stb/StbImageCodec.h"
+#include "tests/fuzz/DecoderMemoryLimit.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 #include <cstring>
@@ -40,9 +41,10 @@ public:
     {
         bool decoded = false;
         try {
+            const fuzz::DecoderMemoryBudget budget(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
             decoded = platform::real::AssimpMeshCodec::decodeXInProcess(data, size, out);
         } catch (const std::bad_alloc&) {
-            out = {}; // the child's memory limit (DecoderMemoryLimit.cpp): a refusal there too
+            out = {}; // past the child's memory limit: a refusal there too
         }
         if (decoded) {
             if (!platform::real::isConsistent(out))
