@@ -50,7 +50,8 @@ std::optional<Format> readFormat(std::span<const std::uint8_t> chunk)
     const bool pcm = format.tag == FORMAT_PCM &&
                      (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
     const bool real = format.tag == FORMAT_FLOAT && format.bits == 32;
-    if (!(pcm || real) || format.channels < 1 || format.channels > 2 || format.rate == 0 ||
+    if (!(pcm || real) || format.channels < 1 || format.channels > 2 ||
+        format.rate < static_cast<std::uint32_t>(MIN_SAMPLE_RATE) ||
         format.rate > static_cast<std::uint32_t>(MAX_SAMPLE_RATE))
         return std::nullopt;
     if (format.blockAlign != format.channels * (format.bits / 8))

@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    bool full() const { return out.frameCount() >= static_cast<std::size_t>(rate) * MAX_AUDIO_FILE_SECONDS; }
+    bool full() const { return out.frameCount() >= static_cast<std::size_t>(rate) * audio::MAX_SOUND_SECONDS; }
 
     void drain(AVFrame* frame)
     {
@@ -131,7 +131,7 @@ AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return AudioDecodeResult::Damaged;
-    if (codec->sample_rate <= 0 || codec->sample_rate > audio::MAX_SAMPLE_RATE)
+    if (codec->sample_rate < audio::MIN_SAMPLE_RATE || codec->sample_rate > audio::MAX_SAMPLE_RATE)
         return AudioDecodeResult::Damaged;
     if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
         av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);

@@ -1,5 +1,6 @@
 // Sound files through FFmpeg as the music graph reads them (WAV, OGG, MP3 and the rest):
 // the whole file decoded and resampled to stereo float at the mixer's rate.
+#include "platform/audio/SoundLimits.h"
 #include "platform/ffmpeg/AudioFileDecoder.h"
 #include "tests/fuzz/FuzzScratch.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::real::AudioDecodeResult result = platform::real::decodeAudioFile(path, RATE, sound);
     if (result == platform::real::AudioDecodeResult::Decoded &&
         (sound.frames.empty() || sound.frames.size() % 2 != 0 ||
-         sound.frameCount() > static_cast<std::size_t>(RATE) * (platform::real::MAX_AUDIO_FILE_SECONDS + 1)))
+         sound.frameCount() > static_cast<std::size_t>(RATE) * (platform::audio::MAX_SOUND_SECONDS + 1)))
         __builtin_trap();
     return 0;
 }

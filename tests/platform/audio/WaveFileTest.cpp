@@ -1,4 +1,5 @@
 // Reading WAVE bytes of every sample format, and refusing damaged ones.
+#include "platform/audio/SoundLimits.h"
 #include "platform/audio/WaveFile.h"
 #include "support/SoundFixtures.h"
 
@@ -73,6 +74,19 @@ TEST(WaveFile, FloatSamplesOutsideTheFullScaleAreClipped)
     ASSERT_EQ(sound->samples.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i)
         EXPECT_EQ(sound->samples[i], expected[i]) << i;
+}
+
+// A sound at 1 Hz would be resampled into 44,100 times its length (a 3 KB file into
+// 600 MB); rates outside the sound limits are no sound file's.
+TEST(WaveFile, RatesOutsideTheSoundLimitsAreRefused)
+{
+    using platform::audio::MAX_SAMPLE_RATE;
+    using platform::audio::MIN_SAMPLE_RATE;
+    const std::string data = test::pcm16({1, 2, 3, 4});
+    for (int rate : {1, MIN_SAMPLE_RATE - 1, MAX_SAMPLE_RATE + 1})
+        EXPECT_FALSE(parseWave(bytesOf(test::waveFile(1, 1, static_cast<std::uint32_t>(rate), 16, data)))) << rate;
+    for (int rate : {MIN_SAMPLE_RATE, MAX_SAMPLE_RATE})
+        EXPECT_TRUE(parseWave(bytesOf(test::waveFile(1, 1, static_cast<std::uint32_t>(rate), 16, data)))) << rate;
 }
 
 TEST(WaveFile, StereoKeepsItsChannelsInterleaved)

@@ -1,6 +1,7 @@
-// Sample rates beyond any sound file's are refused by the FFmpeg sound paths (the sound
+// Sample rates outside the sound limits are refused by the FFmpeg sound paths (the sound
 // file decoder and the video's sound converter) before a resampler is built for them:
-// from a rate of a few hundred megahertz it would make filters of gigabytes.
+// from a rate of a few hundred megahertz it would make filters of gigabytes, from 1 Hz
+// sound of 44,100 times the length.
 #include "platform/audio/SoundLimits.h"
 #include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoSoundConverter.h"
@@ -21,9 +22,10 @@ extern "C" {
 namespace {
 
 using platform::audio::MAX_SAMPLE_RATE;
+using platform::audio::MIN_SAMPLE_RATE;
 using platform::real::AudioDecodeResult;
 
-TEST(SoundSampleRate, ASoundFileFasterThanTheLimitIsDamaged)
+TEST(SoundSampleRate, ASoundFileOutsideTheLimitsIsDamaged)
 {
     test::ScratchFolder folder;
     const std::string samples = test::pcm16(std::vector<int>(4000, 8000));
@@ -31,7 +33,9 @@ TEST(SoundSampleRate, ASoundFileFasterThanTheLimitIsDamaged)
         int rate;
         AudioDecodeResult result;
     };
-    for (const Case c : {Case{MAX_SAMPLE_RATE, AudioDecodeResult::Decoded},
+    for (const Case c : {Case{MIN_SAMPLE_RATE, AudioDecodeResult::Decoded},
+                         Case{MIN_SAMPLE_RATE - 1, AudioDecodeResult::Damaged},
+                         Case{MAX_SAMPLE_RATE, AudioDecodeResult::Decoded},
                          Case{MAX_SAMPLE_RATE + 1, AudioDecodeResult::Damaged},
                          Case{1'441'610'733, AudioDecodeResult::Damaged}}) {
         folder.write("fast.wav", test::waveFile(1, 1, static_cast<std::uint32_t>(c.rate), 16, samples));
@@ -57,11 +61,12 @@ std::unique_ptr<AVFrame, FrameFree> monoFrame(int rate)
     return frame;
 }
 
-TEST(SoundSampleRate, AVideoSoundFrameFasterThanTheLimitIsNotConverted)
+TEST(SoundSampleRate, AVideoSoundFrameOutsideTheLimitsIsNotConverted)
 {
     platform::real::VideoSoundConverter converter;
     std::vector<float> out;
     EXPECT_FALSE(converter.convert(monoFrame(MAX_SAMPLE_RATE + 1).get(), out));
+    EXPECT_FALSE(converter.convert(monoFrame(MIN_SAMPLE_RATE - 1).get(), out));
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(converter.convert(monoFrame(MAX_SAMPLE_RATE).get(), out));
     EXPECT_TRUE(converter.convert(monoFrame(48000).get(), out));
