@@ -82,8 +82,9 @@ run_target() {
   mkdir -p "$corpus" "$findings"
   local args=(-max_total_time="$seconds" -timeout=30 -print_final_stats=1 -artifact_prefix="$findings/")
   [[ -z "${FUZZ_RUNS:-}" ]] || args+=(-runs="$FUZZ_RUNS")
-  # The whole background video is a seed; other inputs stay small.
-  [[ "$t" != video ]] || args+=(-max_len=1500000)
+  # Videos get room for a few seconds of the small seeds (the background video's seed is
+  # its first 256 KB); other inputs stay at libFuzzer's own choice.
+  [[ "$t" != video ]] || args+=(-max_len=262144)
   "$build/tests/fuzz/${t}_fuzzer" "${args[@]}" "$corpus" "$seeds/$t" >"$home/logs/$t.log" 2>&1
 }
 

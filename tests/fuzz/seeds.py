@@ -284,7 +284,7 @@ VIDEOS = [
 
 def video_seeds(folder, source, work):
     with open(os.path.join(source, "data", "Media", "video2.wmv"), "rb") as f:
-        put(folder, "video2.wmv", b"\x04" + f.read())
+        put(folder, "video2.wmv", b"\x04" + f.read(256 * 1024 - 1))
     for name, first, options, sound in VIDEOS:
         inputs = ["testsrc=size=32x24:rate=25:duration=0.4"] if name != "sound_only.wav" else []
         if sound:
