@@ -125,10 +125,6 @@ private:
 
 // A damaged file makes the longest decode; anything slower is taken as hung.
 constexpr int DECODE_TIMEOUT_MS = 20000;
-// What the decoder child may allocate: far above what the game's models need (a few
-// megabytes), far below what a damaged count asks for (gigabytes).
-constexpr std::size_t DECODER_MEMORY_HEADROOM = std::size_t{384} << 20;
-
 } // namespace
 
 AssimpMeshCodec::AssimpMeshCodec()

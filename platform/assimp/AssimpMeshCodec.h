@@ -8,6 +8,10 @@ namespace platform::real {
 
 class AssimpMeshCodec final : public gfx::MeshCodec {
 public:
+    // What the decoder child may allocate: far above what the game's models need (a few
+    // megabytes), far below what a damaged count asks for (gigabytes).
+    static constexpr std::size_t DECODER_MEMORY_HEADROOM = std::size_t{384} << 20;
+
     AssimpMeshCodec();
 
     // Decodes in a child process, so that a damaged file cannot crash the program;

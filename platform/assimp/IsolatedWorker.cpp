@@ -26,6 +26,9 @@ constexpr std::uint64_t MAX_MESSAGE_BYTES = std::uint64_t{1} << 30;
 constexpr int CHILD_CHANNEL = 3;
 constexpr char ANSWERED = 'K';
 constexpr char REFUSED = 'R';
+// Sent after the status: whether the child ends after this answer.
+constexpr char GOES_ON = 'G';
+constexpr char ENDS = 'E';
 
 std::int64_t nowMs()
 {
@@ -96,8 +99,9 @@ std::size_t addressSpaceNow()
 
 // The child's set-up: only the standard streams and its end of the socket stay open,
 // its memory may grow by the headroom only, a crash (expected of damaged input) leaves
-// no core file, and the signals that end the program end the child too.
-void prepareChild(int channel, std::size_t headroom)
+// no core file, and the signals that end the program end the child too. Gives the
+// child's address space at its start (0 when it has no limit).
+std::size_t prepareChild(int channel, std::size_t headroom)
 {
     if (channel != CHILD_CHANNEL)
         dup2(channel, CHILD_CHANNEL);
@@ -111,9 +115,17 @@ void prepareChild(int channel, std::size_t headroom)
     setrlimit(RLIMIT_CORE, &noCore);
     for (const int s : {SIGINT, SIGTERM, SIGHUP})
         signal(s, SIG_DFL);
+    return size;
 }
 
-[[noreturn]] void serve(const IsolatedWorker::Work& work)
+// A library can lose memory on damaged input for good; a child that has lost half its
+// headroom so would soon refuse whole models too, and gives way to a new one.
+bool spent(std::size_t startSize, std::size_t headroom)
+{
+    return startSize != 0 && addressSpaceNow() > startSize + headroom / 2;
+}
+
+[[noreturn]] void serve(const IsolatedWorker::Work& work, std::size_t startSize, std::size_t headroom)
 {
     for (;;) {
         std::uint64_t length = 0;
@@ -132,11 +144,11 @@ void prepareChild(int channel, std::size_t headroom)
         }
         if (!ok)
             answer.clear();
-        const char status = ok ? ANSWERED : REFUSED;
+        const char status[2] = {ok ? ANSWERED : REFUSED, spent(startSize, headroom) ? ENDS : GOES_ON};
         const std::uint64_t answerLength = answer.size();
-        if (!sendAll(CHILD_CHANNEL, &status, 1, NO_DEADLINE) ||
+        if (!sendAll(CHILD_CHANNEL, status, sizeof status, NO_DEADLINE) ||
             !sendAll(CHILD_CHANNEL, &answerLength, sizeof answerLength, NO_DEADLINE) ||
-            !sendAll(CHILD_CHANNEL, answer.data(), answer.size(), NO_DEADLINE))
+            !sendAll(CHILD_CHANNEL, answer.data(), answer.size(), NO_DEADLINE) || status[1] == ENDS)
             _exit(0);
     }
 }
@@ -171,8 +183,8 @@ bool IsolatedWorker::startChild()
         return false;
     }
     if (pid == 0) {
-        prepareChild(ends[1], headroom);
-        serve(work);
+        const std::size_t startSize = prepareChild(ends[1], headroom);
+        serve(work, startSize, headroom);
     }
     close(ends[1]);
     channel = ends[0];
@@ -200,20 +212,22 @@ bool IsolatedWorker::call(const std::string& request, int timeoutMs, std::string
         return false;
     const std::int64_t deadline = nowMs() + timeoutMs;
     const std::uint64_t length = request.size();
-    char status = 0;
+    char status[2] = {};
     std::uint64_t answerLength = 0;
     std::string bytes;
     const bool whole = sendAll(channel, &length, sizeof length, deadline) &&
                        sendAll(channel, request.data(), request.size(), deadline) &&
-                       receiveAll(channel, &status, 1, deadline) &&
+                       receiveAll(channel, status, sizeof status, deadline) &&
                        receiveAll(channel, &answerLength, sizeof answerLength, deadline) &&
                        answerLength <= MAX_MESSAGE_BYTES && (bytes.resize(answerLength), true) &&
                        receiveAll(channel, bytes.data(), bytes.size(), deadline);
-    if (!whole || (status != ANSWERED && status != REFUSED)) {
+    if (!whole || (status[0] != ANSWERED && status[0] != REFUSED) || (status[1] != GOES_ON && status[1] != ENDS)) {
         stopChild(); // crashed, hung or confused: the next call starts a new one
         return false;
     }
-    if (status == REFUSED)
+    if (status[1] == ENDS)
+        stopChild(); // it has lost too much memory: the next call starts a new one
+    if (status[0] == REFUSED)
         return false;
     answer = std::move(bytes);
     return true;

@@ -19,6 +19,8 @@ public:
     // was stopped for taking too long. Its address space may grow by memoryHeadroom
     // bytes beyond what it has when it starts (0: no limit); an allocation past that
     // fails in the child, so damaged input that asks for gigabytes is refused at once.
+    // A child grown past half its headroom (memory a library lost for good) ends after
+    // its answer, so that the next call has a whole headroom again.
     IsolatedWorker(Work work, std::size_t memoryHeadroom);
     // Ends the child.
     ~IsolatedWorker();

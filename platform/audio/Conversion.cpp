@@ -1,6 +1,8 @@
 // Resampling to the mixer's format and the decibel arithmetic.
 #include "platform/audio/Conversion.h"
 
+#include "platform/audio/SoundLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,8 @@ std::vector<float> toStereo(const PcmSound& sound, int rate)
     if (inFrames == 0 || rate <= 0 || sound.sampleRate <= 0)
         return {};
     const double step = static_cast<double>(sound.sampleRate) / rate;
-    const auto outFrames = static_cast<std::size_t>(std::ceil(static_cast<double>(inFrames) / step));
+    const auto outFrames = std::min(static_cast<std::size_t>(std::ceil(static_cast<double>(inFrames) / step)),
+                                    static_cast<std::size_t>(rate) * MAX_SOUND_SECONDS);
     std::vector<float> out(outFrames * 2);
     const std::size_t channels = static_cast<std::size_t>(sound.channels);
     auto sample = [&](std::size_t frame, std::size_t channel) {

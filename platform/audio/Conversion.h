@@ -9,6 +9,7 @@
 namespace platform::audio {
 
 // The sound as stereo frames at `rate`, resampled linearly; mono goes to both sides.
+// Sound past MAX_SOUND_SECONDS (platform/audio/SoundLimits.h) is left out.
 std::vector<float> toStereo(const PcmSound& sound, int rate);
 
 // A level in hundredths of a decibel as a linear gain; `silentAt` and below give 0.

@@ -1,6 +1,9 @@
 // The RIFF WAVE reader: walks the chunks with every size checked against the bytes.
 #include "platform/audio/WaveFile.h"
 
+#include "platform/audio/SoundLimits.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,8 +14,6 @@ namespace {
 constexpr std::uint16_t FORMAT_PCM = 1;
 constexpr std::uint16_t FORMAT_FLOAT = 3;
 constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
-// Rates beyond this are no sound file's.
-constexpr std::uint32_t MAX_RATE = 1'000'000;
 
 std::uint16_t read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -49,7 +50,9 @@ std::optional<Format> readFormat(std::span<const std::uint8_t> chunk)
     const bool pcm = format.tag == FORMAT_PCM &&
                      (format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32);
     const bool real = format.tag == FORMAT_FLOAT && format.bits == 32;
-    if (!(pcm || real) || format.channels < 1 || format.channels > 2 || format.rate == 0 || format.rate > MAX_RATE)
+    if (!(pcm || real) || format.channels < 1 || format.channels > 2 ||
+        format.rate < static_cast<std::uint32_t>(MIN_SAMPLE_RATE) ||
+        format.rate > static_cast<std::uint32_t>(MAX_SAMPLE_RATE))
         return std::nullopt;
     if (format.blockAlign != format.channels * (format.bits / 8))
         return std::nullopt;
@@ -75,7 +78,8 @@ float decodeSample(const std::uint8_t* p, const Format& format)
     if (format.tag == FORMAT_FLOAT) {
         float value = 0;
         std::memcpy(&value, &bits, sizeof value);
-        return std::isfinite(value) ? value : 0.0f;
+        // Float files may hold any value; what plays is the full scale.
+        return std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
     }
     return static_cast<float>(static_cast<std::int32_t>(bits) / 2147483648.0);
 }

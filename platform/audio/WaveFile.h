@@ -19,9 +19,9 @@ struct PcmSound {
     std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
-// The sound in the bytes, or nothing when they are not a WAVE file of a kind above,
-// or hold no whole frame. A data chunk that runs past the end of the bytes keeps the
-// whole frames that are there.
+// The sound in the bytes, or nothing when they are not a WAVE file of a kind above (at
+// a rate the sound limits allow, platform/audio/SoundLimits.h), or hold no whole frame.
+// A data chunk that runs past the end of the bytes keeps the whole frames that are there.
 std::optional<PcmSound> parseWave(std::span<const std::uint8_t> bytes);
 
 } // namespace platform::audio

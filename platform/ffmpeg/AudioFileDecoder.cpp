@@ -2,6 +2,7 @@
 #include "platform/ffmpeg/AudioFileDecoder.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundLimits.h"
 #include "platform/media/BufferedAudioSource.h"
 
 extern "C" {
@@ -51,12 +52,43 @@ bool hasVideo(const AVFormatContext& format)
     return false;
 }
 
-// Decodes every frame of the stream through the resampler into `out`.
+// A resampler from sound of this shape to stereo float at outRate; null when the shape is
+// outside the sound limits or the library cannot make one.
+ResamplerPtr makeResampler(const AVChannelLayout& layout, int sampleFormat, int inRate, int outRate)
+{
+    if (inRate < audio::MIN_SAMPLE_RATE || inRate > audio::MAX_SAMPLE_RATE || layout.nb_channels <= 0)
+        return nullptr;
+    AVChannelLayout in{};
+    if (av_channel_layout_copy(&in, &layout) < 0 || in.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_uninit(&in);
+        av_channel_layout_default(&in, layout.nb_channels);
+    }
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    SwrContext* made = nullptr;
+    const int set = swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_FLT, outRate, &in,
+                                        static_cast<AVSampleFormat>(sampleFormat), inRate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    ResamplerPtr resampler(made);
+    if (set < 0 || !resampler)
+        return nullptr;
+    // Mono plays at its full level on both sides, as the mixer plays mono effects;
+    // the resampler's own mix would lower it by 3 dB.
+    const double monoToStereo[2] = {1.0, 1.0};
+    if (layout.nb_channels == 1)
+        swr_set_matrix(resampler.get(), monoToStereo, 1);
+    if (swr_init(resampler.get()) < 0)
+        return nullptr;
+    return resampler;
+}
+
+// Decodes every frame of the stream through a resampler into `out`. A decoder may change
+// the rate, sample format or channel count from one frame to the next (an MP3 going from
+// stereo to mono), so each frame is converted by a resampler made for its own shape.
 class StreamDecoder {
 public:
-    StreamDecoder(AVFormatContext& file, int index, AVCodecContext& codecContext, SwrContext& resampler,
-                  int sampleRate, audio::SoundData& into)
-        : format(file), stream(index), codec(codecContext), swr(resampler), rate(sampleRate), out(into)
+    StreamDecoder(AVFormatContext& file, int index, AVCodecContext& codecContext, int sampleRate,
+                  audio::SoundData& into)
+        : format(file), stream(index), codec(codecContext), rate(sampleRate), out(into)
     {
     }
 
@@ -79,34 +111,54 @@ public:
     }
 
 private:
-    bool full() const { return out.frameCount() >= static_cast<std::size_t>(rate) * MAX_AUDIO_FILE_SECONDS; }
+    bool full() const { return out.frameCount() >= static_cast<std::size_t>(rate) * audio::MAX_SOUND_SECONDS; }
 
     void drain(AVFrame* frame)
     {
         while (!full() && avcodec_receive_frame(&codec, frame) >= 0) {
-            convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+            if (frame->nb_samples > 0 && follow(*frame))
+                convert(const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
             av_frame_unref(frame);
         }
     }
 
+    // The resampler for the frame's shape: the one in use, or a new one after the old
+    // one has given up what it still held. False when none can be made (the frame is left out).
+    bool follow(const AVFrame& frame)
+    {
+        if (swr && frame.sample_rate == inRate && frame.format == inFormat && frame.ch_layout.nb_channels == inChannels)
+            return true;
+        convert(nullptr, 0);
+        swr = makeResampler(frame.ch_layout, frame.format, frame.sample_rate, rate);
+        inRate = frame.sample_rate;
+        inFormat = frame.format;
+        inChannels = frame.ch_layout.nb_channels;
+        return swr != nullptr;
+    }
+
     void convert(const std::uint8_t** input, int count)
     {
-        const int room = swr_get_out_samples(&swr, count);
+        if (!swr)
+            return;
+        const int room = swr_get_out_samples(swr.get(), count);
         if (room <= 0)
             return;
         const std::size_t at = out.frames.size();
         out.frames.resize(at + static_cast<std::size_t>(room) * 2);
         std::uint8_t* target = reinterpret_cast<std::uint8_t*>(out.frames.data() + at);
-        const int made = swr_convert(&swr, &target, room, input, count);
+        const int made = swr_convert(swr.get(), &target, room, input, count);
         out.frames.resize(at + static_cast<std::size_t>(made > 0 ? made : 0) * 2);
     }
 
     AVFormatContext& format;
     int stream;
     AVCodecContext& codec;
-    SwrContext& swr;
     int rate;
     audio::SoundData& out;
+    ResamplerPtr swr;
+    int inRate = 0;
+    int inFormat = -1;
+    int inChannels = 0;
 };
 
 } // namespace
@@ -130,22 +182,9 @@ AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return AudioDecodeResult::Damaged;
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&codec->ch_layout, codec->ch_layout.nb_channels);
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    SwrContext* made = nullptr;
-    if (swr_alloc_set_opts2(&made, &stereo, AV_SAMPLE_FMT_FLT, sampleRate, &codec->ch_layout, codec->sample_fmt,
-                            codec->sample_rate, 0, nullptr) < 0)
+    if (codec->sample_rate < audio::MIN_SAMPLE_RATE || codec->sample_rate > audio::MAX_SAMPLE_RATE)
         return AudioDecodeResult::Damaged;
-    ResamplerPtr resampler(made);
-    // Mono plays at its full level on both sides, as the mixer plays mono effects;
-    // the resampler's own mix would lower it by 3 dB.
-    const double monoToStereo[2] = {1.0, 1.0};
-    if (codec->ch_layout.nb_channels == 1)
-        swr_set_matrix(resampler.get(), monoToStereo, 1);
-    if (swr_init(resampler.get()) < 0)
-        return AudioDecodeResult::Damaged;
-    StreamDecoder decoding(*format, index, *codec, *resampler, sampleRate, out);
+    StreamDecoder decoding(*format, index, *codec, sampleRate, out);
     return decoding.run() ? AudioDecodeResult::Decoded : AudioDecodeResult::Damaged;
 }
 

@@ -12,11 +12,10 @@ namespace platform::real {
 
 enum class AudioDecodeResult { Decoded, NotSound, Damaged };
 
-// Files with a video stream are not sound files: the video sources take them.
-// Decoding stops after MAX_SECONDS, so a huge file cannot take all memory.
+// Files with a video stream are not sound files: the video sources take them. Sound at
+// a rate outside the sound limits is damaged, and decoding stops after
+// MAX_SOUND_SECONDS (platform/audio/SoundLimits.h), so a huge file cannot take all memory.
 AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out);
-
-inline constexpr int MAX_AUDIO_FILE_SECONDS = 600;
 
 // The source factory for sound files through FFmpeg.
 class AudioFileSourceFactory final : public media::SourceFactory {

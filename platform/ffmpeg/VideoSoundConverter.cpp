@@ -1,6 +1,8 @@
 // swresample conversion of a video's sound for the mixer.
 #include "platform/ffmpeg/VideoSoundConverter.h"
 
+#include "platform/audio/SoundLimits.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
@@ -51,8 +53,8 @@ bool VideoSoundConverter::prepare(const AVFrame* frame)
 
 bool VideoSoundConverter::convert(const AVFrame* frame, std::vector<float>& out)
 {
-    if (!frame || frame->nb_samples <= 0 || frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0 ||
-        !prepare(frame))
+    if (!frame || frame->nb_samples <= 0 || frame->sample_rate < audio::MIN_SAMPLE_RATE ||
+        frame->sample_rate > audio::MAX_SAMPLE_RATE || frame->ch_layout.nb_channels <= 0 || !prepare(frame))
         return false;
     const int capacity = swr_get_out_samples(resampler, frame->nb_samples);
     if (capacity <= 0)

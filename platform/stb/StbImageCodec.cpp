@@ -1,6 +1,8 @@
 // Image decoding and rescaling through stb; pixels pass as RGBA bytes to and from stb.
 #include "platform/stb/StbImageCodec.h"
 
+#include "platform/gfx/PngChunks.h"
+
 #include <stb_image.h>
 // The resizer is compiled here, with the program's own optimisation (a quarter faster
 // than the shared library's copy, and the same bytes); static, so it stays this file's.
@@ -12,6 +14,7 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -96,6 +99,22 @@ void halve(const gfx::Image& source, gfx::Image& result)
     }
 }
 
+// The library also reads GIF, PSD, PIC, PNM and HDR files, and its readers of those take
+// damaged files past their buffers (a 16-bit PNM header is enough). Only the four kinds
+// this codec promises reach it: PNG, BMP and JPG by their signatures, TGA by its header
+// (colour map type 0 or 1, a colour-mapped, true-colour or grey image, plain or RLE),
+// which none of the other kinds' signatures can pass for.
+bool isPromisedKind(const unsigned char* bytes, std::size_t size)
+{
+    static constexpr unsigned char PNG[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size >= sizeof PNG && std::memcmp(bytes, PNG, sizeof PNG) == 0)
+        return true;
+    if (size >= 2 && ((bytes[0] == 'B' && bytes[1] == 'M') || (bytes[0] == 0xFF && bytes[1] == 0xD8)))
+        return true;
+    const unsigned type = size >= 3 ? bytes[2] : 0;
+    return size >= 18 && bytes[1] <= 1 && (type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11);
+}
+
 } // namespace
 
 bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
@@ -105,6 +124,10 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
         return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
     const int length = static_cast<int>(size);
+    // The library would first grow its buffer to what a data chunk claims (up to
+    // gigabytes) and only then find the bytes missing.
+    if (!isPromisedKind(bytes, size) || gfx::isDamagedPng({bytes, size}))
+        return false;
     int width = 0;
     int height = 0;
     int channels = 0;

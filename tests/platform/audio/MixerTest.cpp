@@ -4,6 +4,7 @@
 #include "platform/audio/Conversion.h"
 #include "platform/audio/Loader.h"
 #include "platform/audio/Performance.h"
+#include "platform/audio/SoundLimits.h"
 #include "platform/fake/FakeAudioDevice.h"
 #include "support/FakeBackendTest.h"
 #include "support/SoundFixtures.h"
@@ -250,6 +251,17 @@ TEST(Conversion, ResamplingKeepsTheLengthInTimeAndCopiesMonoToBothSides)
     auto halved = toStereo(sound, 11025);
     ASSERT_EQ(halved.size(), 4u);
     EXPECT_FLOAT_EQ(halved[2], 0.0f);
+}
+
+TEST(Conversion, SoundPastTheLongestAllowedIsLeftOut)
+{
+    PcmSound sound;
+    sound.sampleRate = 100;
+    sound.channels = 1;
+    sound.samples.assign(static_cast<std::size_t>(100) * (MAX_SOUND_SECONDS + 5), 0.25f);
+    const auto converted = toStereo(sound, 1000);
+    EXPECT_EQ(converted.size(), static_cast<std::size_t>(1000) * MAX_SOUND_SECONDS * 2);
+    EXPECT_FLOAT_EQ(converted.back(), 0.25f);
 }
 
 TEST(Conversion, LevelsAndBalance)

@@ -1,9 +1,13 @@
 // Reading WAVE bytes of every sample format, and refusing damaged ones.
+#include "platform/audio/SoundLimits.h"
 #include "platform/audio/WaveFile.h"
 #include "support/SoundFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -50,6 +54,39 @@ TEST(WaveFile, EverySampleFormatReadsToTheSameScale)
         EXPECT_FLOAT_EQ(sound->samples[0], c.first) << c.label;
         EXPECT_FLOAT_EQ(sound->samples[1], c.second) << c.label;
     }
+}
+
+// Float samples beyond full scale (a damaged or hot file) play at full scale, and values
+// that are no numbers play silence, so the -1..1 promise holds for every format.
+TEST(WaveFile, FloatSamplesOutsideTheFullScaleAreClipped)
+{
+    const float values[] = {2.5f, -1e30f, 1.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(), -0.75f};
+    const float expected[] = {1.0f, -1.0f, 1.0f, 0.0f, 0.0f, -0.75f};
+    std::string data;
+    for (float value : values) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, 4);
+        test::put32(data, bits);
+    }
+    auto sound = parseWave(bytesOf(test::waveFile(3, 1, 8000, 32, data)));
+    ASSERT_TRUE(sound);
+    ASSERT_EQ(sound->samples.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(sound->samples[i], expected[i]) << i;
+}
+
+// A sound at 1 Hz would be resampled into 44,100 times its length (a 3 KB file into
+// 600 MB); rates outside the sound limits are no sound file's.
+TEST(WaveFile, RatesOutsideTheSoundLimitsAreRefused)
+{
+    using platform::audio::MAX_SAMPLE_RATE;
+    using platform::audio::MIN_SAMPLE_RATE;
+    const std::string data = test::pcm16({1, 2, 3, 4});
+    for (int rate : {1, MIN_SAMPLE_RATE - 1, MAX_SAMPLE_RATE + 1})
+        EXPECT_FALSE(parseWave(bytesOf(test::waveFile(1, 1, static_cast<std::uint32_t>(rate), 16, data)))) << rate;
+    for (int rate : {MIN_SAMPLE_RATE, MAX_SAMPLE_RATE})
+        EXPECT_TRUE(parseWave(bytesOf(test::waveFile(1, 1, static_cast<std::uint32_t>(rate), 16, data)))) << rate;
 }
 
 TEST(WaveFile, StereoKeepsItsChannelsInterleaved)

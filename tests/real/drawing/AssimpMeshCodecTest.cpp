@@ -210,4 +210,33 @@ TEST(AssimpMeshCodec, ADamagedCountIsRefusedWithinTheDecodersMemoryLimit)
     EXPECT_TRUE(codec.decodeX(good.data(), good.size(), mesh)); // and the next model loads
 }
 
+// A text model of `triangles` separate triangles: tens of megabytes to decode.
+std::string largeModel(int triangles)
+{
+    std::string text = "xof 0303txt 0032\nMesh big {\n" + std::to_string(3 * triangles) + ";\n";
+    for (int i = 0; i < 3 * triangles; ++i)
+        text += std::to_string(i % 1000) + ".0;" + std::to_string(i / 1000) + ".0;0.0;" + (i + 1 < 3 * triangles ? ",\n" : ";\n");
+    text += std::to_string(triangles) + ";\n";
+    for (int i = 0; i < triangles; ++i)
+        text += "3;" + std::to_string(3 * i) + "," + std::to_string(3 * i + 1) + "," + std::to_string(3 * i + 2) +
+                (i + 1 < triangles ? ";,\n" : ";;\n");
+    return text + "}\n";
+}
+
+// A damaged binary file on which the library loses over 100 MB of the decoder child's
+// memory each time (found by the .x fuzz target): the child that has lost half its
+// headroom gives way to a new one, so that a large model after such files still loads.
+TEST(AssimpMeshCodec, ModelsStillLoadAfterDamagedFilesTheLibraryLeaksOn)
+{
+    const std::string leaking = readFixture("leaking_mesh.x");
+    const std::string large = largeModel(100000);
+    ASSERT_FALSE(leaking.empty());
+    platform::real::AssimpMeshCodec codec;
+    MeshData mesh;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(codec.decodeX(leaking.data(), leaking.size(), mesh)) << i;
+    ASSERT_TRUE(codec.decodeX(large.data(), large.size(), mesh));
+    EXPECT_EQ(mesh.indices.size(), 300000u);
+}
+
 } // namespace

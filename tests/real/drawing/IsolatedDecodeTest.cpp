@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <vector>
 #include <unistd.h>
 
@@ -31,6 +32,12 @@ bool testWork(const std::string& request, std::string& answer)
     if (request.rfind("allocate:", 0) == 0) { // that many megabytes, every byte touched
         const std::vector<char> block(std::stoul(request.substr(9)) << 20, '\1');
         answer = std::to_string(block.size());
+        return true;
+    }
+    if (request.rfind("leak:", 0) == 0) { // that many megabytes, never given back
+        static std::vector<std::unique_ptr<char[]>> lost;
+        lost.push_back(std::make_unique<char[]>(std::stoul(request.substr(5)) << 20));
+        answer = "lost";
         return true;
     }
     if (request == "fails") {
@@ -105,6 +112,22 @@ TEST(IsolatedWorker, TheChildsMemoryGrowsByItsHeadroomOnly)
     EXPECT_FALSE(worker.call("allocate:2048", 10000, answer));
     EXPECT_EQ(worker.child(), child);
     EXPECT_TRUE(worker.call("allocate:64", 10000, answer));
+}
+
+TEST(IsolatedWorker, AChildThatLostHalfItsHeadroomEndsAfterItsAnswer)
+{
+    IsolatedWorker worker(&testWork, std::size_t{256} << 20);
+    std::string answer;
+    ASSERT_TRUE(worker.call("leak:40", 10000, answer));
+    const pid_t child = worker.child();
+    EXPECT_NE(child, 0); // 40 MB of 256 lost: it goes on
+    ASSERT_TRUE(worker.call("leak:100", 10000, answer));
+    EXPECT_EQ(answer, "lost"); // the answer still comes back whole
+    EXPECT_EQ(worker.child(), 0);
+    EXPECT_NE(kill(child, 0), 0); // ended and reaped
+    ASSERT_TRUE(worker.call("pid", 10000, answer));
+    EXPECT_NE(std::stoi(answer), child);
+    EXPECT_TRUE(worker.call("allocate:200", 10000, answer)); // the new child has the whole headroom
 }
 
 TEST(IsolatedWorker, LargeBinaryRequestsAndAnswersPassWhole)

@@ -98,6 +98,74 @@ TEST(StbImageCodec, RefusesDamagedData)
     }
 }
 
+// A data chunk that claims far more bytes than the file holds: refused before the
+// library grows a buffer to the claim.
+TEST(StbImageCodec, RefusesAChunkLongerThanTheFile)
+{
+    std::string png = testsupport::encodePng(testsupport::makeImage(4, 2, true, quadrants));
+    const std::size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    const std::string claim = bigEndian(0x7FFFFFF0u);
+    png.replace(data - 4, 4, claim);
+    platform::real::StbImageCodec codec;
+    Image image;
+    EXPECT_FALSE(codec.decode(png.data(), png.size(), image));
+    EXPECT_TRUE(image.pixels.empty());
+}
+
+std::string little(std::uint32_t value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i)));
+    return out;
+}
+
+// Blue then red, one row, as a 24-bit BMP and a 24-bit TGA.
+std::string blueRedBmp()
+{
+    const std::string pixels = std::string("\xff\0\0\0\0\xff\0\0", 8); // padded to 4 bytes
+    const std::string info = little(40, 4) + little(2, 4) + little(1, 4) + little(1, 2) + little(24, 2) +
+                             little(0, 4) + little(8, 4) + std::string(16, '\0');
+    return "BM" + little(14 + 40 + 8, 4) + little(0, 4) + little(14 + 40, 4) + info + pixels;
+}
+
+std::string blueRedTga()
+{
+    const std::string header = std::string("\0\0\x02", 3) + std::string(9, '\0') + little(2, 2) + little(1, 2) + "\x18\x20";
+    return header + std::string("\xff\0\0\0\0\xff", 6);
+}
+
+TEST(StbImageCodec, ReadsBmpAndTgaToo)
+{
+    for (const std::string& file : {blueRedBmp(), blueRedTga()}) {
+        platform::real::StbImageCodec codec;
+        Image image;
+        ASSERT_TRUE(codec.decode(file.data(), file.size(), image)) << file.substr(0, 2);
+        ASSERT_EQ(image.pixels.size(), 2u);
+        EXPECT_EQ(image.pixels[0], 0xFF0000FFu);
+        EXPECT_EQ(image.pixels[1], 0xFFFF0000u);
+    }
+}
+
+// Whole, readable files of the other kinds the library knows: this codec takes none.
+TEST(StbImageCodec, RefusesTheKindsItDoesNotPromise)
+{
+    const std::string cases[] = {
+        std::string("P5\n2 1\n255\n\x00\xff", 13),                      // grey PNM
+        std::string("P5\n2 1\n65535\n\x00\x00\xff\xff", 17),          // 16-bit grey PNM
+        std::string("P6\n1 1\n255\n\xff\x00\x00", 14),                  // colour PNM
+        std::string("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;", 35),
+        std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x81", 49),
+    };
+    for (const std::string& bytes : cases) {
+        platform::real::StbImageCodec codec;
+        Image image;
+        EXPECT_FALSE(codec.decode(bytes.data(), bytes.size(), image)) << bytes.substr(0, 2);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
 Argb opaqueRed(int, int)
 {
     return 0xFFFF0000u;
