@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -99,10 +100,15 @@ std::size_t addressSpaceNow()
 
 // The child's set-up: only the standard streams and its end of the socket stay open,
 // its memory may grow by the headroom only, a crash (expected of damaged input) leaves
-// no core file, and the signals that end the program end the child too. Gives the
-// child's address space at its start (0 when it has no limit).
-std::size_t prepareChild(int channel, std::size_t headroom)
+// no core file, the signals that end the program end the child too, and so does the
+// program's death (a child stuck in its work would otherwise outlive a killed
+// program for good). Gives the child's address space at its start (0 when it has no
+// limit).
+std::size_t prepareChild(int channel, std::size_t headroom, pid_t parent)
 {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(0); // the program died before the line above
     if (channel != CHILD_CHANNEL)
         dup2(channel, CHILD_CHANNEL);
     close_range(CHILD_CHANNEL + 1, ~0U, 0);
@@ -176,6 +182,7 @@ bool IsolatedWorker::startChild()
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return false;
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(ends[0]);
@@ -183,7 +190,7 @@ bool IsolatedWorker::startChild()
         return false;
     }
     if (pid == 0) {
-        const std::size_t startSize = prepareChild(ends[1], headroom);
+        const std::size_t startSize = prepareChild(ends[1], headroom, parent);
         serve(work, startSize, headroom);
     }
     close(ends[1]);
