@@ -7,6 +7,7 @@
 #include "gameplay/game/Game.h"
 #include "platform/com/Result.h"
 #include "robustness/ChildPlay.h"
+#include "robustness/DamagedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -64,17 +64,6 @@ std::string readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The same bytes every run, as long as the file.
-std::string garbage(std::size_t size)
-{
-    std::mt19937 random(16);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xFF);
-    }
-    return bytes;
 }
 
 // The files the game reads, from the data folder itself, so a new file is covered
@@ -139,7 +128,7 @@ test::GameDriverOptions optionsFor(const DamageCase& c)
         options.replacedFiles[c.file] = "";
         break;
     case Damage::Garbage:
-        options.replacedFiles[c.file] = garbage(whole.size());
+        options.replacedFiles[c.file] = test::garbageBytes(whole.size());
         break;
     }
     if (kindOf(c.file) == Kind::Video) {

@@ -3,6 +3,7 @@
 // and a write that cannot be done leaves the old file whole and nothing beside it.
 #include "gameplay/score/HighScoreFile.h"
 #include "robustness/ChildPlay.h"
+#include "robustness/DamagedBytes.h"
 #include "robustness/PrivateDisk.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace {
@@ -19,16 +19,6 @@ namespace {
 using test::PlayReport;
 
 const std::string OLD_FILE = "HighScore=000000000010\r\n";
-
-std::string binaryBytes(std::size_t size)
-{
-    std::mt19937 random(20);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xFF);
-    }
-    return bytes;
-}
 
 // Runs the minute; the child's exit must be clean whatever the file did, and the
 // ship must have flown.
@@ -56,8 +46,8 @@ TEST(HighScoreFileDamage, AnUnreadableFileLeavesTheHighScoreAtZeroAndIsRewritten
         {"cut in half", score.substr(0, score.size() / 2), "000000000000"},
         {"cut in the value", score.substr(0, 19), "000000012000"},
         {"empty", "", "000000000000"},
-        {"binary", binaryBytes(4096), "000000000000"},
-        {"binary after the line", score + binaryBytes(4096), "000000012345"},
+        {"binary", test::garbageBytes(4096), "000000000000"},
+        {"binary after the line", score + test::garbageBytes(4096), "000000012345"},
         // 50 MB: a line of 1024 bytes or more ends the reading, the lines before it count.
         {"huge, the line first", score + longLine, "000000012345"},
         {"huge, a long line first", longLine + "\r\n" + score, "000000000000"},

@@ -7,6 +7,7 @@
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/media/FilterRegistry.h"
+#include "robustness/DamagedBytes.h"
 #include "support/ScratchFolder.h"
 #include "tests/support/TextureTestDevice.h"
 #include "tests/support/VideoTestSupport.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -29,16 +29,6 @@ std::string gameVideo()
 {
     std::ifstream in(std::string(VALMORET_SOURCE_DIR) + "/data/Media/video2.wmv", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string garbage(std::size_t size)
-{
-    std::mt19937 random(16);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) {
-        c = static_cast<char>(random() & 0xFF);
-    }
-    return bytes;
 }
 
 class DamagedGameVideo : public ::testing::Test {
@@ -66,7 +56,7 @@ TEST_F(DamagedGameVideo, AnUnreadableVideoFailsWithItsMessageAndNoTexture)
 {
     const std::string whole = gameVideo();
     ASSERT_GT(whole.size(), 1000u);
-    for (const std::string& bytes : {std::string(), garbage(whole.size())}) {
+    for (const std::string& bytes : {std::string(), test::garbageBytes(whole.size())}) {
         folder.write("video2.wmv", bytes);
         VideoTexture video;
         const HResult result = video.open(&device, testsupport::utf16(folder.file("video2.wmv")), false);
