@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A long run of the real program on its own Xvfb: game after game (Z pressed again
-# every sample, so each game over's title menu starts the next one), with the
-# background video looping and the music playing, its memory (RSS), CPU share and
-# threads sampled every 10 s. Prints the samples and the growth from the second
-# minute to the last; exits 1 when the program died, its memory grew or its CPU
-# share grew.
+# A long run of the real program on its own Xvfb: game after game with the background
+# video looping and the music playing. Z is tapped once every sample, so each game
+# over's title menu starts the next game and the ship, hardly firing, is soon lost:
+# the games stay alike, and so do the minutes. Every 10 s: the memory (RSS) of the
+# program and of its model-decoder child, its CPU share and its threads. Prints the
+# samples (with the machine's load average: on a shared machine the program's CPU
+# share falls as the load rises) and the growth from minutes 2-3 to the last two;
+# exits 1 when the program died, or its memory or CPU share grew.
 #
 #   bash tools/soak_real.sh [build folder] [minutes] [program]
 #   defaults: build 10 game
@@ -18,7 +20,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 minutes="${2:-10}"
 program="${3:-game}"
 interval=10
-# More growth than this (in KiB) from the second minute to the last is a leak.
+# More growth than this (in KiB) from minutes 2-3 to the last two is a leak.
 allowed_growth_kib=4096
 
 if [[ -z "${VALMORET_SOAK_DISPLAY:-}" ]]; then
@@ -61,18 +63,26 @@ ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status"; }
 threads() { awk '/^Threads:/ { print $2 }' "/proc/$game_pid/status"; }
+# The model decoder runs in a child process forked at the start.
+child_rss_kib() {
+  local total=0 child
+  for child in $(pgrep -P "$game_pid" || true); do
+    total=$((total + $(awk '/^VmRSS:/ { print $2 }' "/proc/$child/status" 2>/dev/null || echo 0)))
+  done
+  echo "$total"
+}
 
 samples=$((minutes * 60 / interval))
 echo "soak: $program, $minutes min, a sample every $interval s"
-printf '%8s %10s %8s %8s\n' "time/s" "RSS/KiB" "CPU/%" "threads"
+printf '%8s %10s %10s %8s %8s %6s\n' "time/s" "RSS/KiB" "child/KiB" "CPU/%" "threads" "load"
 results="$scratch/samples.txt"
 : >"$results"
 last_ticks="$(cpu_ticks)"
 for ((i = 1; i <= samples; i++)); do
-  # A fresh press: starts the next game from the title menu, and fires in a play.
-  xdotool keyup z || true
-  sleep 0.2
+  # A tap: starts the next game at the title menu, a few shots in a play.
   xdotool keydown z || true
+  sleep 0.2
+  xdotool keyup z || true
   sleep "$(awk -v s="$interval" 'BEGIN { print s - 0.2 }')"
   if ! kill -0 "$game_pid" 2>/dev/null; then
     echo "soak: the program ended after $((i * interval)) s" >&2
@@ -81,11 +91,13 @@ for ((i = 1; i <= samples; i++)); do
   fi
   now_ticks="$(cpu_ticks)"
   rss="$(rss_kib)"
+  child="$(child_rss_kib)"
   cpu="$(awk -v d="$((now_ticks - last_ticks))" -v t="$ticks_per_second" -v s="$interval" \
     'BEGIN { printf "%.1f", 100 * d / t / s }')"
   last_ticks="$now_ticks"
-  printf '%8d %10d %8s %8d\n' "$((i * interval))" "$rss" "$cpu" "$(threads)"
-  echo "$((i * interval)) $rss $cpu" >>"$results"
+  printf '%8d %10d %10d %8s %8d %6s\n' "$((i * interval))" "$rss" "$child" "$cpu" "$(threads)" \
+    "$(cut -d ' ' -f 1 /proc/loadavg)"
+  echo "$((i * interval)) $rss $cpu $child" >>"$results"
 done
 
 # Where the CPU time went, by thread name (the busiest first).
@@ -95,29 +107,31 @@ for task in /proc/"$game_pid"/task/*; do
 done | sort -rn | awk '{ seconds[$2] += $1; count[$2]++ } END { for (n in seconds) printf "%10.1f %s (%d)\n", seconds[n], n, count[n] }' |
   sort -rn | head -n 12
 
-xdotool keyup z || true
 xdotool key Escape || true
 code=0
 wait "$game_pid" || code=$?
 game_pid=""
 echo "soak: the program ended with code $code on Esc"
 
-# The first minute is the warm-up (caches, the first tunes and video frames).
+# The first minute is the warm-up (caches, the first tunes and video frames); two
+# minutes at each end hold a few whole games.
 per_minute=$((60 / interval))
-awk -v n="$per_minute" -v allowed="$allowed_growth_kib" -v code="$code" '
-  { rss[NR] = $2; cpu[NR] = $3; if ($2 > peak) peak = $2 }
+awk -v n="$((2 * per_minute))" -v skip="$per_minute" -v allowed="$allowed_growth_kib" -v code="$code" '
+  { rss[NR] = $2; cpu[NR] = $3; child[NR] = $4; if ($2 > peak) peak = $2 }
   END {
-    if (NR < 3 * n) { print "soak: too short to judge (3 minutes at least)"; exit code != 0 }
-    for (i = n + 1; i <= 2 * n; i++) { rssStart += rss[i]; cpuStart += cpu[i] }
-    for (i = NR - n + 1; i <= NR; i++) { rssEnd += rss[i]; cpuEnd += cpu[i] }
-    rssStart /= n; rssEnd /= n; cpuStart /= n; cpuEnd /= n
+    if (NR < skip + 2 * n) { print "soak: too short to judge (5 minutes at least)"; exit code != 0 }
+    for (i = skip + 1; i <= skip + n; i++) { rssStart += rss[i]; cpuStart += cpu[i]; childStart += child[i] }
+    for (i = NR - n + 1; i <= NR; i++) { rssEnd += rss[i]; cpuEnd += cpu[i]; childEnd += child[i] }
+    rssStart /= n; rssEnd /= n; cpuStart /= n; cpuEnd /= n; childStart /= n; childEnd /= n
     growth = rssEnd - rssStart
-    printf "RSS: second minute %.0f KiB, last minute %.0f KiB, growth %+.0f KiB (%+.2f%%), peak %d KiB\n",
+    printf "RSS: minutes 2-3 %.0f KiB, last two %.0f KiB, growth %+.0f KiB (%+.2f%%), peak %d KiB\n",
       rssStart, rssEnd, growth, 100 * growth / rssStart, peak
-    printf "CPU: second minute %.1f%%, last minute %.1f%% of one core\n", cpuStart, cpuEnd
+    printf "decoder child RSS: minutes 2-3 %.0f KiB, last two %.0f KiB, growth %+.0f KiB\n",
+      childStart, childEnd, childEnd - childStart
+    printf "CPU: minutes 2-3 %.1f%%, last two %.1f%% of one core\n", cpuStart, cpuEnd
     failed = code != 0
-    if (growth > allowed) { print "soak: memory grew"; failed = 1 }
-    if (cpuEnd > 1.5 * cpuStart + 5) { print "soak: CPU share grew"; failed = 1 }
+    if (growth > allowed || childEnd - childStart > allowed) { print "soak: memory grew"; failed = 1 }
+    if (cpuEnd > 1.25 * cpuStart + 5) { print "soak: CPU share grew"; failed = 1 }
     if (!failed) print "soak: no growth"
     exit failed
   }' "$results"
