@@ -28,7 +28,9 @@ run_address() {
   cmake --build build-asan -j"$jobs"
   local preload=""
   [ -f "$MESA_DRIVER" ] && preload="$MESA_DRIVER"
-  with_display env LD_PRELOAD="$preload" \
+  # Under ASan an allocation past the memory limit ends the process instead of
+  # throwing, so the decoder child's headroom test cannot hold there.
+  with_display env LD_PRELOAD="$preload" GTEST_FILTER="-IsolatedWorker.TheChildsMemoryGrowsByItsHeadroomOnly" \
     ASAN_OPTIONS="detect_leaks=1:verify_asan_link_order=0:detect_stack_use_after_return=1" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     LSAN_OPTIONS="suppressions=$tools/sanitize-leaks.supp:print_suppressions=0" \
