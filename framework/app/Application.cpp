@@ -30,6 +30,8 @@ constexpr std::uint32_t WINDOW_STYLE =
 constexpr std::uint32_t LOST_DEVICE_SLEEP_MS = 50;
 // The longest wait between passes, whatever the frame rate.
 constexpr double MAX_WAIT_MS = 1000.0;
+// The end of a wait the loop polls, as a sleep may overshoot by about this much.
+constexpr double FINAL_POLL_US = 100.0;
 
 WindowSystem& windows()
 {
@@ -208,11 +210,16 @@ void Application::idlePass()
 
 void Application::waitForMessageOrTick(double owed)
 {
-    // Whole milliseconds, rounded down: the loop wakes before the tick and polls the
-    // last part of a millisecond, so frames stay on time.
+    // Whole milliseconds, rounded down, waiting for a message; the last part of a
+    // millisecond slept but for a short poll at its end, so frames stay on time.
     const double milliseconds = (1.0 - owed) * 1000.0 / framesPerSecond;
     if (milliseconds >= 1.0) {
         windows().waitMessage(static_cast<std::uint32_t>(std::min(milliseconds, MAX_WAIT_MS)));
+        return;
+    }
+    const double microseconds = milliseconds * 1000.0 - FINAL_POLL_US;
+    if (microseconds >= 1.0) {
+        frameClock().sleepMicroseconds(static_cast<std::uint32_t>(microseconds));
     }
 }
 

@@ -17,6 +17,7 @@ public:
     // Milliseconds since some start, wrapping at 2^32.
     virtual std::uint32_t tickCount() = 0;
     virtual void sleep(std::uint32_t milliseconds) = 0;
+    virtual void sleepMicroseconds(std::uint32_t microseconds) = 0;
 };
 
 // The real clock: the system's monotonic clock in nanoseconds.
@@ -26,6 +27,7 @@ public:
     bool queryPerformanceCounter(std::int64_t& counter) override;
     std::uint32_t tickCount() override;
     void sleep(std::uint32_t milliseconds) override;
+    void sleepMicroseconds(std::uint32_t microseconds) override;
 };
 
 } // namespace platform::clock

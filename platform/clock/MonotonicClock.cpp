@@ -17,6 +17,13 @@ std::int64_t nowNanoseconds()
     return static_cast<std::int64_t>(t.tv_sec) * NANOSECONDS + t.tv_nsec;
 }
 
+void sleepFor(timespec left)
+{
+    // A signal cuts the sleep short; sleep on for what is left.
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 } // namespace
 
 bool MonotonicClock::queryPerformanceFrequency(std::int64_t& frequency)
@@ -38,10 +45,12 @@ std::uint32_t MonotonicClock::tickCount()
 
 void MonotonicClock::sleep(std::uint32_t milliseconds)
 {
-    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
-    // A signal cuts the sleep short; sleep on for what is left.
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    sleepFor(timespec{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000});
+}
+
+void MonotonicClock::sleepMicroseconds(std::uint32_t microseconds)
+{
+    sleepFor(timespec{static_cast<time_t>(microseconds / 1'000'000), static_cast<long>(microseconds % 1'000'000) * 1000});
 }
 
 } // namespace platform::clock

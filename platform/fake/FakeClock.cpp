@@ -44,6 +44,12 @@ void FakeClock::sleep(std::uint32_t milliseconds)
     now += static_cast<std::int64_t>(milliseconds) * (FREQUENCY / 1000);
 }
 
+void FakeClock::sleepMicroseconds(std::uint32_t microseconds)
+{
+    sleptMicroseconds.push_back(microseconds);
+    now += static_cast<std::int64_t>(microseconds) * (FREQUENCY / 1'000'000);
+}
+
 void FakeClock::advance(double seconds)
 {
     now += std::llround(seconds * static_cast<double>(FREQUENCY));

@@ -15,6 +15,7 @@ public:
     bool queryPerformanceCounter(std::int64_t& counter) override;
     std::uint32_t tickCount() override;
     void sleep(std::uint32_t milliseconds) override;
+    void sleepMicroseconds(std::uint32_t microseconds) override;
 
     // --- scripting and inspection ---
 
@@ -30,6 +31,7 @@ public:
 
     std::int64_t counter() const { return now; }
     const std::vector<std::uint32_t>& sleeps() const { return slept; }
+    const std::vector<std::uint32_t>& shortSleeps() const { return sleptMicroseconds; }
 
 private:
     std::uint32_t currentTicks() const;
@@ -39,6 +41,7 @@ private:
     std::uint32_t tickOffset = 0;
     double stepPerRead = 0.0;
     std::vector<std::uint32_t> slept;
+    std::vector<std::uint32_t> sleptMicroseconds;
 };
 
 FakeClock& fakeClock();

@@ -1,4 +1,5 @@
-// The GL device: context, off-screen back buffer, display modes and presentation.
+// The GL device: context, back buffer (the window's own when it has the back buffer's
+// size, else an off-screen one shown scaled), display modes and presentation.
 // D3D-style state lives in a DeviceState; the fixed-function pipeline draws with it.
 // A setter that changes what waiting draws depend on sends them before it changes it.
 #include "platform/gl/GlDevice.h"
@@ -121,6 +122,8 @@ bool GlDevice::applyParameters(const PresentParameters& parameters)
         return false;
     }
     presentParameters = parameters;
+    windowFits = windowCanHoldBackBuffer();
+    chooseDrawTarget();
     unbindTextures();
     state = DeviceState::defaults(width, height, parameters.enableAutoDepthStencil);
     pipeline->forgetGlState();
@@ -190,7 +193,7 @@ bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
 {
     queue->flush();
     const Viewport& v = state.viewport;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
     glEnable(GL_SCISSOR_TEST);
     // Viewports count rows from the top, GL from the bottom.
     glScissor(static_cast<GLint>(v.x), static_cast<GLint>(height) - static_cast<GLint>(v.y + v.height),
@@ -233,6 +236,11 @@ bool GlDevice::endScene()
 
 void GlDevice::showBackBuffer()
 {
+    if (drawingIntoWindow) {
+        SDL_GL_SwapWindow(window);
+        chooseDrawTarget();
+        return;
+    }
     int dw = 0;
     int dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
@@ -246,7 +254,38 @@ void GlDevice::showBackBuffer()
     glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), to.x, to.y, to.x + to.w,
                       to.y + to.h, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    chooseDrawTarget();
+}
+
+// Decided between frames: a window resized or made full screen takes the off-screen
+// back buffer from the next frame on, and gives it back when the sizes match again.
+void GlDevice::chooseDrawTarget()
+{
+    int dw = 0;
+    int dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    drawingIntoWindow = windowFits && dw == static_cast<int>(width) && dh == static_cast<int>(height);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
+}
+
+// Eight bits a colour and, when the device has a depth buffer, at least its 16 bits.
+bool GlDevice::windowCanHoldBackBuffer()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const auto bits = [](GLenum attachment, GLenum size) {
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        GLint value = 0;
+        if (type != GL_NONE)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &value);
+        return value;
+    };
+    const bool colour = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                        bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8;
+    const bool depth = !presentParameters.enableAutoDepthStencil ||
+                       bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 16;
+    return colour && depth;
 }
 
 std::uint32_t GlDevice::displayRate()
@@ -424,7 +463,7 @@ std::vector<std::uint32_t> GlDevice::readBackBuffer()
 {
     queue->flush();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());

@@ -57,6 +57,9 @@ public:
     // Whether consecutive draws are merged (on from the start); off sends every draw on
     // its own, for comparing the two.
     void setMergingDraws(bool on) { queue->setMerging(on); }
+    // Whether this frame draws straight into the window (else into the off-screen
+    // back buffer, shown scaled).
+    bool drawsIntoWindow() const { return drawingIntoWindow; }
     // GL draw calls the device has made since it was created.
     std::uint64_t glDrawCalls() const { return pipeline->drawCalls(); }
 
@@ -68,6 +71,9 @@ private:
     void releaseBackBuffer();
     void unbindTextures();
     void showBackBuffer();
+    void chooseDrawTarget();
+    bool windowCanHoldBackBuffer();
+    GLuint drawTarget() const { return drawingIntoWindow ? 0 : framebuffer; }
     void waitForVerticalBlank();
     std::uint32_t displayRate();
 
@@ -80,6 +86,10 @@ private:
     GLuint framebuffer = 0;
     GLuint colourBuffer = 0;
     GLuint depthBuffer = 0;
+    // A back buffer the window's size is drawn straight into the window: the copy of
+    // the off-screen one costs a software renderer as much as a full-screen picture.
+    bool drawingIntoWindow = false;
+    bool windowFits = false; // the window's buffers are as deep as the back buffer's
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool sceneOpen = false;

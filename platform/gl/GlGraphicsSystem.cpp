@@ -7,6 +7,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 namespace platform::real {
 
 namespace {
@@ -33,7 +35,18 @@ public:
     }
 };
 
+// Mesa's software renderer (llvmpipe) draws a 640 x 480 frame in time on one thread of
+// its own; a thread a core costs an idle title about 1.6x the CPU, a crowded field
+// gains little, as its vertex work runs on the game's thread anyway. Drivers for a GPU
+// ignore the setting, and one set by the player stays.
+constexpr const char* SOFTWARE_RENDERER_THREADS = "1";
+
 } // namespace
+
+GlGraphicsSystem::GlGraphicsSystem()
+{
+    setenv("LP_NUM_THREADS", SOFTWARE_RENDERER_THREADS, 0);
+}
 
 std::unique_ptr<gfx::Driver> GlGraphicsSystem::openDriver()
 {

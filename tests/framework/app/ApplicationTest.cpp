@@ -220,6 +220,37 @@ TEST_F(ApplicationTest, WhenNoFrameIsDueTheLoopWaitsForTheNextTickOrAMessage)
     }
 }
 
+TEST_F(ApplicationTest, TheLastPartOfAMillisecondBeforeATickIsSleptNotPolled)
+{
+    // 60 updates a second: 16 ms waited for a message, then two thirds of a millisecond
+    // left. Each clock read takes 1 us; polling that part out would take hundreds of
+    // passes, sleeping it leaves only the final 100 us.
+    fakeGraphics().setDesktopRefreshRate(0);
+    TestApplication app;
+    app.catchUp = false;
+    fakeClock().setStepPerRead(1e-6);
+    fakeWindows().onMessageWait = [](std::uint32_t ms) { fakeClock().advance(ms / 1000.0); };
+    int passes = 0;
+    fakeWindows().onIdle = [&passes] {
+        if (++passes >= 1000) {
+            fakeWindows().postQuitMessage(0);
+        }
+    };
+    app.onUpdate = [](TestApplication& a) {
+        if (a.updates == 3) {
+            fakeWindows().postQuitMessage(0);
+        }
+    };
+    app.run();
+    EXPECT_EQ(app.updates, 3);
+    EXPECT_LT(passes, 3 * 120);
+    ASSERT_EQ(fakeClock().shortSleeps().size(), 3u);
+    for (const std::uint32_t slept : fakeClock().shortSleeps()) {
+        EXPECT_GT(slept, 500u);
+        EXPECT_LT(slept, 667u - 100u + 1u);
+    }
+}
+
 TEST_F(ApplicationTest, AtTheDisplayRateTheLoopNeverWaits)
 {
     fakeGraphics().setDesktopRefreshRate(60);

@@ -210,9 +210,12 @@ protected:
     }
 
     // C pauses (the text shows, everything stands still) and C goes on; V halts (the
-    // picture freezes without a text) and V goes on.
+    // picture freezes without a text) and V goes on. Fire is let go first: the ship sits
+    // under the message, and a shot frozen across it would hide the text.
     void pauseAndHalt()
     {
+        session.keyUp("z");
+        std::this_thread::sleep_for(milliseconds(1000));
         auto paused = tapUntil("c", [&](const Image& p) { return shows(p, PAUSE_X, MESSAGE_Y, "PAUSE"); });
         ASSERT_TRUE(paused) << "C did not pause";
         session.keep(*paused, "6-pause");

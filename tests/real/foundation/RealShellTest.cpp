@@ -150,6 +150,41 @@ TEST_F(RealShellTest, AClearedFrameReadsBackFromGlAndFromTheScreen)
     EXPECT_NE(screenPixel(700, 500), 0x336699u); // outside the window
 }
 
+TEST_F(RealShellTest, AWindowOfAnotherSizeShowsTheFrameScaledAndItsOwnSizeTakesItStraight)
+{
+    Shell shell;
+    auto& gl = device(shell);
+    SDL_Window* window = sdlWindows().sdlWindow(shell.window);
+    const auto showFrame = [&] {
+        shell.graphics->clear(0xFF336699);
+        ASSERT_TRUE(shell.graphics->present());
+    };
+    EXPECT_TRUE(gl.drawsIntoWindow());
+    showFrame();
+    EXPECT_EQ(screenPixel(5, 5), 0x336699u);
+
+    // Wider: the next frame goes off-screen and shows at its own size, centred.
+    SDL_SetWindowSize(window, 800, 480);
+    pumpMessages();
+    showFrame();
+    EXPECT_FALSE(gl.drawsIntoWindow());
+    showFrame();
+    EXPECT_EQ(screenPixel(40, 240), 0x000000u);
+    EXPECT_EQ(screenPixel(85, 240), 0x336699u);
+    EXPECT_EQ(screenPixel(715, 240), 0x336699u);
+    EXPECT_EQ(screenPixel(760, 240), 0x000000u);
+    EXPECT_EQ(gl.readBackBuffer().size(), 640u * 480u);
+
+    SDL_SetWindowSize(window, 640, 480);
+    pumpMessages();
+    showFrame();
+    EXPECT_TRUE(gl.drawsIntoWindow());
+    shell.graphics->clear(0xFF996633);
+    EXPECT_EQ(gl.readBackBuffer()[240 * 640 + 320], 0xFF996633u);
+    ASSERT_TRUE(shell.graphics->present());
+    EXPECT_EQ(screenPixel(639, 479), 0x996633u);
+}
+
 TEST_F(RealShellTest, ClearingTouchesOnlyTheViewport)
 {
     Shell shell;
