@@ -3,9 +3,10 @@
 // fork() copies only the thread that calls it, but every lock the program's other
 // threads hold at that moment comes along held: a child forked from the running game
 // (SDL audio, the GL driver's, FFmpeg's and the mixer's threads) can find malloc's,
-// the loader's or a library's lock taken for good and hang in its first decode. The
-// keeper is made while the program has no other thread yet and never starts one, so
-// every child it forks, the first and those that replace a crashed one, starts clean.
+// the loader's or a library's lock taken for good and hang in its first decode. Made
+// while the program has no other thread yet (the game makes its model decoder first),
+// the keeper never starts one, so every child it forks, the first and those that
+// replace a crashed one, starts clean. It dies with the thread that made it.
 // (Spawning a separate decoder program would be as sound, but every program and test
 // would have to find it; the keeper keeps the work a function of this program.)
 #pragma once

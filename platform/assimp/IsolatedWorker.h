@@ -20,9 +20,10 @@ public:
     // The child starts at the first call, and again at the next call after it died or
     // was stopped for taking too long; a keeper forked here forks it, so a worker made
     // before the program starts its threads has sound children all along (see
-    // ChildKeeper). The work runs as it was when the worker was made. Its address space may grow by memoryHeadroom
-    // bytes beyond what it has when it starts (0: no limit); an allocation past that
-    // fails in the child, so damaged input that asks for gigabytes is refused at once.
+    // ChildKeeper), and the work runs as it was when the worker was made. The child's
+    // address space may grow by memoryHeadroom bytes beyond what it has when it
+    // starts (0: no limit); an allocation past that fails in the child, so damaged
+    // input that asks for gigabytes is refused at once.
     // A child grown past half its headroom (memory a library lost for good) ends after
     // its answer, so that the next call has a whole headroom again.
     IsolatedWorker(Work work, std::size_t memoryHeadroom);
