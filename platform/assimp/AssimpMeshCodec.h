@@ -12,6 +12,8 @@ public:
     // megabytes), far below what a damaged count asks for (gigabytes).
     static constexpr std::size_t DECODER_MEMORY_HEADROOM = std::size_t{384} << 20;
 
+    // Forks the decoder's keeper (see ChildKeeper): made before the program starts
+    // any thread, every decoder child it forks starts clean.
     AssimpMeshCodec();
 
     // Decodes in a child process, so that a damaged file cannot crash the program;

@@ -1,20 +1,17 @@
-// fork once, a socket pair for requests and answers (each a length and its bytes), a
-// deadline for every call, and the child killed and reaped whenever an answer is not
-// whole. The child keeps none of the program's other files and ends with _exit, so
-// that none of the parent's exit handlers or buffers run twice.
+// The keeper forks each child, a socket pair carries requests and answers (each a
+// length and its bytes), every call has a deadline, and the child is killed and reaped
+// whenever an answer is not whole. The child keeps none of the program's other files
+// and ends with _exit, so that none of the parent's exit handlers or buffers run twice.
 #include "platform/assimp/IsolatedWorker.h"
 
+#include "platform/assimp/SocketBytes.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -22,7 +19,10 @@ namespace platform::real {
 
 namespace {
 
-constexpr std::int64_t NO_DEADLINE = -1;
+using socketbytes::NO_DEADLINE;
+using socketbytes::receiveAll;
+using socketbytes::sendAll;
+
 constexpr std::uint64_t MAX_MESSAGE_BYTES = std::uint64_t{1} << 30;
 constexpr int CHILD_CHANNEL = 3;
 constexpr char ANSWERED = 'K';
@@ -30,58 +30,6 @@ constexpr char REFUSED = 'R';
 // Sent after the status: whether the child ends after this answer.
 constexpr char GOES_ON = 'G';
 constexpr char ENDS = 'E';
-
-std::int64_t nowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// Waits until fd is ready for events; false on the deadline or an error.
-bool waitReady(int fd, short events, std::int64_t deadline)
-{
-    for (;;) {
-        const std::int64_t left = deadline == NO_DEADLINE ? -1 : deadline - nowMs();
-        if (deadline != NO_DEADLINE && left <= 0)
-            return false;
-        pollfd ready{fd, events, 0};
-        const int polled = poll(&ready, 1, static_cast<int>(left));
-        if (polled < 0 && errno == EINTR)
-            continue;
-        return polled > 0;
-    }
-}
-
-// Moves size bytes through fd, out (POLLOUT) or in (POLLIN); false on the deadline, an
-// error, or the other side gone before all of them passed.
-bool transferAll(int fd, char* bytes, std::size_t size, short direction, std::int64_t deadline)
-{
-    while (size > 0) {
-        if (!waitReady(fd, direction, deadline))
-            return false;
-        const ssize_t n = direction == POLLOUT ? send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT)
-                                               : recv(fd, bytes, size, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool sendAll(int fd, const void* data, std::size_t size, std::int64_t deadline)
-{
-    // send only reads the bytes.
-    return transferAll(fd, const_cast<char*>(static_cast<const char*>(data)), size, POLLOUT, deadline);
-}
-
-bool receiveAll(int fd, void* data, std::size_t size, std::int64_t deadline)
-{
-    return transferAll(fd, static_cast<char*>(data), size, POLLIN, deadline);
-}
 
 // The address space in bytes this process has now (inherited mappings included); 0 when
 // it cannot be read.
@@ -102,8 +50,8 @@ std::size_t addressSpaceNow()
 // its memory may grow by the headroom only, a crash (expected of damaged input) leaves
 // no core file, the signals that end the program end the child too, and so does the
 // program's death (a child stuck in its work would otherwise outlive a killed
-// program for good). Gives the child's address space at its start (0 when it has no
-// limit).
+// program for good); its parent is the keeper, which dies with the program. Gives the
+// child's address space at its start (0 when it has no limit).
 std::size_t prepareChild(int channel, std::size_t headroom, pid_t parent)
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -162,7 +110,10 @@ bool spent(std::size_t startSize, std::size_t headroom)
 } // namespace
 
 IsolatedWorker::IsolatedWorker(Work childWork, std::size_t memoryHeadroom)
-    : work(std::move(childWork)), headroom(memoryHeadroom)
+    : work(std::move(childWork)), headroom(memoryHeadroom), keeper([this](int childChannel, pid_t parent) {
+          const std::size_t startSize = prepareChild(childChannel, headroom, parent);
+          serve(work, startSize, headroom);
+      })
 {
 }
 
@@ -179,24 +130,7 @@ pid_t IsolatedWorker::child() const
 
 bool IsolatedWorker::startChild()
 {
-    int ends[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return false;
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return false;
-    }
-    if (pid == 0) {
-        const std::size_t startSize = prepareChild(ends[1], headroom, parent);
-        serve(work, startSize, headroom);
-    }
-    close(ends[1]);
-    channel = ends[0];
-    process = pid;
-    return true;
+    return keeper.startChild(process, channel);
 }
 
 void IsolatedWorker::stopChild()
@@ -204,9 +138,7 @@ void IsolatedWorker::stopChild()
     if (process == 0)
         return;
     close(channel);
-    kill(process, SIGKILL);
-    while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    keeper.stopChild();
     process = 0;
     channel = -1;
 }
@@ -217,7 +149,7 @@ bool IsolatedWorker::call(const std::string& request, int timeoutMs, std::string
     answer.clear();
     if (process == 0 && !startChild())
         return false;
-    const std::int64_t deadline = nowMs() + timeoutMs;
+    const std::int64_t deadline = socketbytes::nowMs() + timeoutMs;
     const std::uint64_t length = request.size();
     char status[2] = {};
     std::uint64_t answerLength = 0;

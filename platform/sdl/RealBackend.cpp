@@ -19,13 +19,15 @@ namespace platform::real {
 
 void installRealBackend()
 {
-    // Each module's real backend is installed here, one line per module.
+    // Each module's real backend is installed here, one line per module. The model
+    // decoder first: it forks its child keeper while the program has no other thread
+    // (SDL, the GL driver, audio and video start theirs later).
+    Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
     Service<window::WindowSystem>::install(std::make_unique<SdlWindowSystem>());
     Service<gfx::GraphicsSystem>::install(std::make_unique<GlGraphicsSystem>());
     Service<input::InputSystem>::install(std::make_unique<SdlInputSystem>());
     Service<clock::Clock>::install(std::make_unique<clock::MonotonicClock>());
     Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
-    Service<gfx::MeshCodec>::install(std::make_unique<AssimpMeshCodec>());
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
     Service<system::Internet>::install(std::make_unique<CurlInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FluidSynthesizerFactory>());

@@ -3,7 +3,8 @@
 
 namespace platform::real {
 
-// Installs the real implementation of every module; called once by the program's entry.
+// Installs the real implementation of every module; called once by the program's entry,
+// before anything starts a thread.
 void installRealBackend();
 
 } // namespace platform::real

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -128,6 +131,42 @@ TEST(IsolatedWorker, AChildThatLostHalfItsHeadroomEndsAfterItsAnswer)
     ASSERT_TRUE(worker.call("pid", 10000, answer));
     EXPECT_NE(std::stoi(answer), child);
     EXPECT_TRUE(worker.call("allocate:200", 10000, answer)); // the new child has the whole headroom
+}
+
+// A lock of the program's that its work takes too, as malloc's or a library's.
+std::mutex sharedLock;
+
+bool lockingWork(const std::string& request, std::string& answer)
+{
+    if (request == "crashes")
+        raise(SIGSEGV);
+    const std::lock_guard<std::mutex> lock(sharedLock);
+    answer = request;
+    return true;
+}
+
+// A child forked while another thread holds a lock finds it held for good; the children
+// of a worker made before that thread started, the first and the one after a crash,
+// take it as free.
+TEST(IsolatedWorker, ItsChildrenWorkWhileAnotherThreadHoldsALockTheirWorkTakes)
+{
+    IsolatedWorker worker(&lockingWork, 0);
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        const std::lock_guard<std::mutex> lock(sharedLock);
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    std::string answer;
+    EXPECT_TRUE(worker.call("first", 3000, answer));
+    EXPECT_EQ(answer, "first");
+    EXPECT_FALSE(worker.call("crashes", 3000, answer));
+    EXPECT_TRUE(worker.call("after the crash", 3000, answer));
+    EXPECT_EQ(answer, "after the crash");
+    release.set_value();
+    holder.join();
 }
 
 TEST(IsolatedWorker, LargeBinaryRequestsAndAnswersPassWhole)

@@ -17,8 +17,11 @@ PrivateDisplay::PrivateDisplay()
         return;
     }
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                          nullptr};
+    // -noreset: by default the server starts itself again whenever its last client
+    // leaves, and refuses connections meanwhile; the tests' windows come and go, and one
+    // made just after another's went would find no X (SDL then falls back to drawing nowhere).
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                          "-nolisten", "tcp", "-noreset", nullptr};
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
