@@ -67,7 +67,7 @@ for program in "${programs[@]}"; do
   cp "$build/$program" "$scratch/"
   cp -rs "$PWD/data/Media" "$scratch/Media"
   rm -f "$scratch/Media/option.ini"
-  line=$(xvfb-run -a -s "-screen 0 1280x1024x24" \
+  line=$(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     bash -c "$(declare -f measure_on_display); TITLE_SECONDS=$TITLE_SECONDS; measure_on_display \"\$@\"" \
     _ "$scratch" "$program" "$play" 2>&1 | tail -n 1) || true
   if [[ "$line" =~ peak_kb=([0-9]+)\ rss_kb=([0-9]+)\ exit=([0-9]+) ]]; then

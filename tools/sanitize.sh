@@ -15,7 +15,7 @@ tools="$(pwd)/tools"
 
 # Tests the real backend needs a display for get a private Xvfb.
 with_display() {
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
 }
 
 # Mesa unloads its GL driver at exit, before the leak check, which then cannot see

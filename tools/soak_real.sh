@@ -24,7 +24,7 @@ interval=10
 allowed_growth_kib=4096
 
 if [[ -z "${VALMORET_SOAK_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env VALMORET_SOAK_DISPLAY=1 bash "$0" "$build" "$minutes" "$program"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" env VALMORET_SOAK_DISPLAY=1 bash "$0" "$build" "$minutes" "$program"
 fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/valmoret-soak-XXXXXX")"
