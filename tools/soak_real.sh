@@ -3,7 +3,7 @@
 # video looping and the music playing. Z is tapped once every sample, so each game
 # over's title menu starts the next game and the ship, hardly firing, is soon lost:
 # the games stay alike, and so do the minutes. Every 10 s: the memory (RSS) of the
-# program and of its model-decoder child, its CPU share and its threads. Prints the
+# program and of its model-decoder processes, its CPU share and its threads. Prints the
 # samples (with the machine's load average: on a shared machine the program's CPU
 # share falls as the load rises) and the growth from minutes 2-3 to the last two;
 # exits 1 when the program died, or its memory or CPU share grew.
@@ -63,10 +63,10 @@ ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status"; }
 threads() { awk '/^Threads:/ { print $2 }' "/proc/$game_pid/status"; }
-# The model decoder runs in a child process forked at the start.
+# The model decoder runs in a child of a keeper process forked at the start: both count.
 child_rss_kib() {
   local total=0 child
-  for child in $(pgrep -P "$game_pid" || true); do
+  for child in $(pgrep -P "$game_pid" || true) $(for k in $(pgrep -P "$game_pid" || true); do pgrep -P "$k"; done); do
     total=$((total + $(awk '/^VmRSS:/ { print $2 }' "/proc/$child/status" 2>/dev/null || echo 0)))
   done
   echo "$total"
