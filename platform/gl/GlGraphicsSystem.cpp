@@ -35,11 +35,12 @@ public:
     }
 };
 
-// Mesa's software renderer (llvmpipe) draws a 640 x 480 frame in time on one thread of
-// its own; a thread a core costs an idle title about 1.6x the CPU, a crowded field
-// gains little, as its vertex work runs on the game's thread anyway. Drivers for a GPU
-// ignore the setting, and one set by the player stays.
-constexpr const char* SOFTWARE_RENDERER_THREADS = "1";
+// Mesa's software renderer (llvmpipe) draws a 640 x 480 frame in time on the game's own
+// thread, as the frame is shown. Threads of its own cost an idle title more CPU than
+// they save (one: 3 % more, one a core: about 1.7x), and a crowded field gains little,
+// as its vertex work stays on the game's thread. Drivers for a GPU ignore the setting,
+// and one set by the player stays.
+constexpr const char* SOFTWARE_RENDERER_THREADS = "0";
 
 } // namespace
 
