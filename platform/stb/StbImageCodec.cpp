@@ -7,7 +7,7 @@
 // The resizer is compiled here, with the program's own optimisation (a quarter faster
 // than the shared library's copy, and the same bytes); static, so it stays this file's.
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
-#define STBIR_STATIC
+#define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>
 
 #include <array>
