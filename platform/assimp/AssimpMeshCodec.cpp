@@ -12,9 +12,10 @@
 
 namespace platform::real {
 
-namespace {
+const unsigned int AssimpMeshCodec::IMPORT_FLAGS =
+    aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
 
-constexpr unsigned int IMPORT_FLAGS = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
+namespace {
 
 gfx::ColorValue colorOf(const aiMaterial& material, const char* key, unsigned int type, unsigned int index,
                         float alpha)

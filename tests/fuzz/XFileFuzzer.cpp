@@ -1,8 +1,11 @@
-// .x models as the game loads them: the library's decode in this process (the game runs
-// it in a decoder child, which would hide its coverage and crashes from the fuzzer), the
+// .x models as the game loads them: the decode in this process (the game runs it in a
+// decoder child, which would hide the crashes of our own code from the fuzzer), the
 // model and its materials' textures on a fake device, every subset drawn, and the
 // decoded model through the child's hand-back encoding and back unchanged. The child's
-// memory limit holds here too (DecoderMemoryLimit.h).
+// memory limit holds here too, and what a decode loses is freed at its end, as with the
+// child's end (DecoderMemoryLimit.h). assimp itself crashes on some damaged files, which
+// the game survives in its child: each file goes first through assimp alone in a child
+// of this process, and a file that crashes or hangs it there is refused, as in the game.
 #include "framework/drawing/Mesh.h"
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
@@ -12,8 +15,14 @@
 #include "tests/fuzz/DecoderMemoryLimit.h"
 #include "tests/fuzz/FuzzScratch.h"
 
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#include <sanitizer/common_interface_defs.h>
+
+#include <csignal>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -34,27 +43,64 @@ bool sameModel(const MeshData& a, const MeshData& b)
            sameBytes(a.subsets.data(), b.subsets.data(), a.subsets.size() * sizeof(a.subsets[0]));
 }
 
-// The game's codec with the child left out, counting what it decoded.
+// The game's decoder child's time for a decode.
+constexpr int READ_TIMEOUT_MS = 20000;
+
+// assimp's read of the file alone, in the screening child. A crash there is assimp's
+// and ends the child only: the fuzzer's own crash handling, inherited with the fork, is
+// put out of the way first, so that it does not take the child's end for a finding.
+bool assimpReads(const std::string& file, std::string&)
+{
+    __sanitizer_set_death_callback(nullptr);
+    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+        std::signal(s, SIG_DFL);
+    const fuzz::DecoderMemoryBudget child(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFileFromMemory(file.data(), file.size(),
+                                                       platform::real::AssimpMeshCodec::IMPORT_FLAGS, "x");
+    return scene != nullptr;
+}
+
+// The game's codec with the child left out but for the screening of assimp's read.
 class InProcessMeshCodec final : public platform::gfx::MeshCodec {
 public:
     bool decodeX(const void* data, std::size_t size, MeshData& out) override
     {
+        out = {};
+        std::string none;
+        if (data == nullptr || size == 0 ||
+            !screen.call(std::string(static_cast<const char*>(data), size), READ_TIMEOUT_MS, none))
+            return false;
+        std::string answer;
+        MeshData decodedModel;
         bool decoded = false;
-        try {
-            const fuzz::DecoderMemoryBudget budget(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
-            decoded = platform::real::AssimpMeshCodec::decodeXInProcess(data, size, out);
-        } catch (const std::bad_alloc&) {
-            out = {}; // past the child's memory limit: a refusal there too
-        }
+        {
+            fuzz::DecoderMemoryBudget child(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
+            try {
+                MeshData mesh;
+                decoded = platform::real::AssimpMeshCodec::decodeXInProcess(data, size, mesh);
+                if (decoded) {
+                    if (!platform::real::isConsistent(mesh))
+                        __builtin_trap();
+                    child.handBack([&] {
+                        answer = platform::real::encodeMeshData(mesh);
+                        decodedModel = mesh;
+                    });
+                }
+            } catch (const std::bad_alloc&) {
+                decoded = false; // past the child's memory limit: a refusal there too
+            }
+        } // the child's end: what it still held is freed
         if (decoded) {
-            if (!platform::real::isConsistent(out))
-                __builtin_trap();
-            MeshData back;
-            if (!platform::real::decodeMeshData(platform::real::encodeMeshData(out), back) || !sameModel(out, back))
+            if (!platform::real::decodeMeshData(answer, out) || !sameModel(decodedModel, out))
                 __builtin_trap();
         }
         return decoded;
     }
+
+private:
+    // No address-space limit under the address sanitizer: the budget stands in for it.
+    platform::real::IsolatedWorker screen{assimpReads, 0};
 };
 
 } // namespace
