@@ -1,6 +1,7 @@
 // Image decoding and rescaling through stb; pixels pass as RGBA bytes to and from stb.
 #include "platform/stb/StbImageCodec.h"
 
+#include "platform/gfx/PixelData.h"
 #include "platform/gfx/PngChunks.h"
 
 #include <stb_image.h>
@@ -133,7 +134,8 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
     int channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
         return false;
-    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
+    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE ||
+        gfx::isShortOfPixels({bytes, size}, width, height))
         return false;
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_memory(bytes, length, &width, &height, &channels, 4));

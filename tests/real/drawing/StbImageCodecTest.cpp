@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -145,6 +147,29 @@ TEST(StbImageCodec, ReadsBmpAndTgaToo)
         ASSERT_EQ(image.pixels.size(), 2u);
         EXPECT_EQ(image.pixels[0], 0xFF0000FFu);
         EXPECT_EQ(image.pixels[1], 0xFFFF0000u);
+    }
+}
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The library would fill the missing pixels with black: a few hundred bytes of a
+// run-length TGA claiming 4095 x 6144 pixels made a 100 MB picture and a 4096 x 8192
+// texture chain.
+TEST(StbImageCodec, RefusesAPictureCutShortOfItsPixels)
+{
+    const std::string cutOff = fixture("cut_off_run_length.tga");
+    ASSERT_EQ(cutOff.size(), 246u);
+    const std::string bmp = blueRedBmp();
+    const std::string tga = blueRedTga();
+    for (const std::string& file : {cutOff, bmp.substr(0, bmp.size() - 3), tga.substr(0, tga.size() - 1)}) {
+        platform::real::StbImageCodec codec;
+        Image image;
+        EXPECT_FALSE(codec.decode(file.data(), file.size(), image)) << file.substr(0, 2) << ", " << file.size();
+        EXPECT_TRUE(image.pixels.empty());
     }
 }
 
