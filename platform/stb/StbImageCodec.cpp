@@ -1,6 +1,7 @@
 // Image decoding and rescaling through stb; pixels pass as RGBA bytes to and from stb.
 #include "platform/stb/StbImageCodec.h"
 
+#include "platform/gfx/JpegTables.h"
 #include "platform/gfx/PixelData.h"
 #include "platform/gfx/PngChunks.h"
 
@@ -128,6 +129,9 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
     // The library would first grow its buffer to what a data chunk claims (up to
     // gigabytes) and only then find the bytes missing.
     if (!isPromisedKind(bytes, size) || gfx::isDamagedPng({bytes, size}))
+        return false;
+    // It would decode a scan with the leftovers of memory for a table never defined.
+    if (gfx::usesUndefinedHuffmanTable({bytes, size}))
         return false;
     int width = 0;
     int height = 0;

@@ -168,9 +168,26 @@ TEST(StbImageCodec, RefusesAPictureCutShortOfItsPixels)
     for (const std::string& file : {cutOff, bmp.substr(0, bmp.size() - 3), tga.substr(0, tga.size() - 1)}) {
         platform::real::StbImageCodec codec;
         Image image;
-        EXPECT_FALSE(codec.decode(file.data(), file.size(), image)) << file.substr(0, 2) << ", " << file.size();
+        EXPECT_FALSE(codec.decode(file.data(), file.size(), image)) << file.size() << " bytes";
         EXPECT_TRUE(image.pixels.empty());
     }
+}
+
+// stb would decode the scan with whatever the memory of a table never defined holds
+// (the fuzzer's file names DC table 3); a whole JPG decodes.
+TEST(StbImageCodec, RefusesAJpgWhoseScanNamesATableNeverDefined)
+{
+    platform::real::StbImageCodec codec;
+    Image image;
+    const std::string damaged = fixture("undefined_huffman_table.jpg");
+    ASSERT_EQ(damaged.size(), 669u);
+    EXPECT_FALSE(codec.decode(damaged.data(), damaged.size(), image));
+    EXPECT_TRUE(image.pixels.empty());
+    const std::string whole = fixture("test_card.jpg");
+    ASSERT_TRUE(codec.decode(whole.data(), whole.size(), image));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.height, 24);
+    EXPECT_FALSE(image.hasAlpha);
 }
 
 // Whole, readable files of the other kinds the library knows: this codec takes none.
