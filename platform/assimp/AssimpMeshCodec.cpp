@@ -12,10 +12,9 @@
 
 namespace platform::real {
 
-const unsigned int AssimpMeshCodec::IMPORT_FLAGS =
-    aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
-
 namespace {
+
+constexpr unsigned int IMPORT_FLAGS = aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_FlipUVs;
 
 gfx::ColorValue colorOf(const aiMaterial& material, const char* key, unsigned int type, unsigned int index,
                         float alpha)

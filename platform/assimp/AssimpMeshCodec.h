@@ -12,9 +12,6 @@ public:
     // megabytes), far below what a damaged count asks for (gigabytes).
     static constexpr std::size_t DECODER_MEMORY_HEADROOM = std::size_t{384} << 20;
 
-    // The post-processing asked of assimp's importer.
-    static const unsigned int IMPORT_FLAGS;
-
     AssimpMeshCodec();
 
     // Decodes in a child process, so that a damaged file cannot crash the program;
