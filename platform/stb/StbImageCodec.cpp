@@ -1,13 +1,15 @@
 // Image decoding and rescaling through stb; pixels pass as RGBA bytes to and from stb.
 #include "platform/stb/StbImageCodec.h"
 
+#include "platform/gfx/JpegTables.h"
+#include "platform/gfx/PixelData.h"
 #include "platform/gfx/PngChunks.h"
 
 #include <stb_image.h>
 // The resizer is compiled here, with the program's own optimisation (a quarter faster
 // than the shared library's copy, and the same bytes); static, so it stays this file's.
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
-#define STBIR_STATIC
+#define STB_IMAGE_RESIZE_STATIC
 #include <stb/stb_image_resize.h>
 
 #include <array>
@@ -128,12 +130,16 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
     // gigabytes) and only then find the bytes missing.
     if (!isPromisedKind(bytes, size) || gfx::isDamagedPng({bytes, size}))
         return false;
+    // It would decode a scan with the leftovers of memory for a table never defined.
+    if (gfx::usesUndefinedHuffmanTable({bytes, size}))
+        return false;
     int width = 0;
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
         return false;
-    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
+    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE ||
+        gfx::isShortOfPixels({bytes, size}, width, height))
         return false;
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_memory(bytes, length, &width, &height, &channels, 4));

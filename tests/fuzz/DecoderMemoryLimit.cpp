@@ -1,30 +1,79 @@
-// Every block from new is counted by its usable size while it lives; an open budget
-// sets the ceiling that count may reach.
+// Every block from new carries a header before it: its own start, its size as counted
+// (the usable size malloc gave) and, when a budget's thread made it while the budget
+// was open, its place in the list of the blocks the budget frees when it closes.
 #include "tests/fuzz/DecoderMemoryLimit.h"
 
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace {
 
+struct alignas(std::max_align_t) BlockHeader {
+    BlockHeader* previous;
+    BlockHeader* next;
+    void* start;
+    std::size_t bytes;
+    bool inBudget;
+};
+
+constexpr std::size_t PLAIN = alignof(std::max_align_t);
+
 std::atomic<std::size_t> held{0};
 std::atomic<std::size_t> ceiling{0}; // 0: no budget open
+std::size_t setAsideCeiling = 0;      // the open budget's while it is set aside
+thread_local bool budgetThread = false;
+std::mutex listLock;
+BlockHeader* budgetBlocks = nullptr;
+
+std::size_t roundUp(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+void link(BlockHeader* header)
+{
+    const std::lock_guard<std::mutex> hold(listLock);
+    header->previous = nullptr;
+    header->next = budgetBlocks;
+    if (budgetBlocks != nullptr)
+        budgetBlocks->previous = header;
+    budgetBlocks = header;
+}
+
+void unlink(BlockHeader* header)
+{
+    const std::lock_guard<std::mutex> hold(listLock);
+    if (header->previous != nullptr)
+        header->previous->next = header->next;
+    else
+        budgetBlocks = header->next;
+    if (header->next != nullptr)
+        header->next->previous = header->previous;
+}
 
 void* allocate(std::size_t size, std::size_t alignment)
 {
     const std::size_t limit = ceiling.load(std::memory_order_relaxed);
     if (limit != 0 && (size > limit || held.load(std::memory_order_relaxed) > limit - size))
         throw std::bad_alloc();
-    const std::size_t bytes = size == 0 ? 1 : size;
-    void* block = alignment <= alignof(std::max_align_t)
-                      ? std::malloc(bytes)
-                      : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
-    if (block == nullptr)
+    const std::size_t step = alignment < PLAIN ? PLAIN : alignment;
+    const std::size_t offset = roundUp(sizeof(BlockHeader), step);
+    if (size > SIZE_MAX / 2 - offset - step)
         throw std::bad_alloc();
-    held.fetch_add(malloc_usable_size(block), std::memory_order_relaxed);
+    void* start = step == PLAIN ? std::malloc(offset + size) : std::aligned_alloc(step, roundUp(offset + size, step));
+    if (start == nullptr)
+        throw std::bad_alloc();
+    auto* block = static_cast<unsigned char*>(start) + offset;
+    auto* header = reinterpret_cast<BlockHeader*>(block) - 1;
+    header->start = start;
+    header->bytes = malloc_usable_size(start);
+    header->inBudget = budgetThread;
+    header->previous = header->next = nullptr;
+    if (header->inBudget)
+        link(header);
+    held.fetch_add(header->bytes, std::memory_order_relaxed);
     return block;
 }
 
@@ -37,23 +86,57 @@ void* allocateOrNull(std::size_t size, std::size_t alignment) noexcept
     }
 }
 
+void freeBlock(BlockHeader* header) noexcept
+{
+    held.fetch_sub(header->bytes, std::memory_order_relaxed);
+    std::free(header->start);
+}
+
 void release(void* block) noexcept
 {
     if (block == nullptr)
         return;
-    held.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
-    std::free(block);
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (header->inBudget)
+        unlink(header);
+    freeBlock(header);
 }
-
-constexpr std::size_t PLAIN = alignof(std::max_align_t);
 
 } // namespace
 
 namespace fuzz {
 
-DecoderMemoryBudget::DecoderMemoryBudget(std::size_t headroom) { ceiling.store(held.load() + headroom); }
+DecoderMemoryBudget::DecoderMemoryBudget(std::size_t headroom)
+{
+    ceiling.store(held.load() + headroom);
+    budgetThread = true;
+}
 
-DecoderMemoryBudget::~DecoderMemoryBudget() { ceiling.store(0); }
+DecoderMemoryBudget::~DecoderMemoryBudget()
+{
+    budgetThread = false;
+    ceiling.store(0);
+    const std::lock_guard<std::mutex> hold(listLock);
+    while (budgetBlocks != nullptr) {
+        BlockHeader* lost = budgetBlocks;
+        budgetBlocks = lost->next;
+        freeBlock(lost);
+    }
+}
+
+void DecoderMemoryBudget::setAside()
+{
+    budgetThread = false;
+    setAsideCeiling = ceiling.exchange(0);
+}
+
+void DecoderMemoryBudget::takeUp()
+{
+    ceiling.store(setAsideCeiling);
+    budgetThread = true;
+}
+
+std::size_t DecoderMemoryBudget::heldBytes() { return held.load(); }
 
 } // namespace fuzz
 

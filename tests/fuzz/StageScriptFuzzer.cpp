@@ -1,10 +1,11 @@
 // The stage script as the game reads it from its file, then played: a real Game on the
 // fake backend (the game driver of the tests, kept for the whole run) starts a play
-// with the script, fire held, for a few seconds of game time with frames drawn. The
-// "GET READY" wait is skipped: the stage runner starts with the play.
+// with the script, fire held, for a few seconds of game time with frames drawn and its
+// sound mixed. The "GET READY" wait is skipped: the stage runner starts with the play.
 #include "gameplay/screens/StageRunTask.h"
 #include "gameplay/stage/ScriptCommand.h"
 #include "gameplay/stage/StageScript.h"
+#include "platform/fake/FakeAudioDevice.h"
 #include "platform/input/KeyCodes.h"
 #include "support/GameDriver.h"
 #include "tests/fuzz/FuzzScratch.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int PLAY_TICKS = 150;
+// The sound of one tick, at the game's 60 ticks a second.
+constexpr std::size_t FRAMES_PER_TICK = platform::fake::FakeAudioDevice::DEFAULT_RATE / 60;
 
 test::GameDriver* driver = nullptr;
 
@@ -55,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     driver->press(platform::input::key::Z);
     for (int tick = 0; tick < PLAY_TICKS; ++tick) {
         driver->tick();
+        // The sound device pulls the mixer as the game runs; unpulled, the mixer would
+        // keep every voice and music stream handed to it, run after run.
+        platform::fake::fakeAudioDevice().render(FRAMES_PER_TICK);
         if (tick % 10 == 0)
             driver->frame();
     }

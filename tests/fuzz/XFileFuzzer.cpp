@@ -1,67 +1,74 @@
-// .x models as the game loads them: the library's decode in this process (the game runs
-// it in a decoder child, which would hide its coverage and crashes from the fuzzer), the
-// model and its materials' textures on a fake device, every subset drawn, and the
-// decoded model through the child's hand-back encoding and back unchanged. The child's
-// memory limit holds here too (DecoderMemoryLimit.h).
+// .x models as the game loads them: the decode in a child process, as the game's codec
+// does it (assimp reads damaged files outside its arrays, and a read that misses in one
+// process lands on other memory in another, so no check here could tell the files it
+// survives), the child's answer back through the hand-back encoding, the model and its
+// materials' textures on a fake device, and every subset drawn. The child's memory limit
+// holds in it, and what a decode loses is freed at its end (DecoderMemoryLimit.h).
 #include "framework/drawing/Mesh.h"
 #include "platform/Service.h"
 #include "platform/assimp/AssimpMeshCodec.h"
+#include "platform/assimp/IsolatedWorker.h"
 #include "platform/assimp/MeshDataWire.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/stb/StbImageCodec.h"
 #include "tests/fuzz/DecoderMemoryLimit.h"
 #include "tests/fuzz/FuzzScratch.h"
 
-#include <cstring>
-#include <new>
+#include <sanitizer/common_interface_defs.h>
+
+#include <csignal>
+#include <string>
 
 namespace {
 
 using platform::gfx::MeshData;
 
-bool sameBytes(const void* a, const void* b, std::size_t size) { return size == 0 || std::memcmp(a, b, size) == 0; }
+// The game's decoder child's time for a decode.
+constexpr int DECODE_TIMEOUT_MS = 20000;
 
-bool sameModel(const MeshData& a, const MeshData& b)
+// The decoder child's work. A crash there ends the child only: the fuzzer's own crash
+// handling, inherited with the fork, is put out of the way first, so that it does not
+// take the child's end for a finding.
+bool decodeInChild(const std::string& file, std::string& answer)
 {
-    if (a.vertices.size() != b.vertices.size() || a.indices.size() != b.indices.size() ||
-        a.subsets.size() != b.subsets.size() || a.materials.size() != b.materials.size())
+    __sanitizer_set_death_callback(nullptr);
+    for (const int s : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL})
+        std::signal(s, SIG_DFL);
+    fuzz::DecoderMemoryBudget budget(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
+    MeshData mesh;
+    if (!platform::real::AssimpMeshCodec::decodeXInProcess(file.data(), file.size(), mesh))
         return false;
-    for (std::size_t i = 0; i < a.materials.size(); ++i)
-        if (a.materials[i].textureFile != b.materials[i].textureFile)
-            return false;
-    return sameBytes(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(a.vertices[0])) &&
-           sameBytes(a.indices.data(), b.indices.data(), a.indices.size() * sizeof(a.indices[0])) &&
-           sameBytes(a.subsets.data(), b.subsets.data(), a.subsets.size() * sizeof(a.subsets[0]));
+    budget.handBack([&] { answer = platform::real::encodeMeshData(mesh); });
+    return true;
 }
 
-// The game's codec with the child left out, counting what it decoded.
-class InProcessMeshCodec final : public platform::gfx::MeshCodec {
+// The game's codec, its child set up for the sanitizers.
+class FuzzedMeshCodec final : public platform::gfx::MeshCodec {
 public:
     bool decodeX(const void* data, std::size_t size, MeshData& out) override
     {
-        bool decoded = false;
-        try {
-            const fuzz::DecoderMemoryBudget budget(platform::real::AssimpMeshCodec::DECODER_MEMORY_HEADROOM);
-            decoded = platform::real::AssimpMeshCodec::decodeXInProcess(data, size, out);
-        } catch (const std::bad_alloc&) {
-            out = {}; // past the child's memory limit: a refusal there too
-        }
-        if (decoded) {
-            if (!platform::real::isConsistent(out))
-                __builtin_trap();
-            MeshData back;
-            if (!platform::real::decodeMeshData(platform::real::encodeMeshData(out), back) || !sameModel(out, back))
-                __builtin_trap();
-        }
-        return decoded;
+        out = {};
+        std::string answer;
+        if (data == nullptr || size == 0 ||
+            !decoder.call(std::string(static_cast<const char*>(data), size), DECODE_TIMEOUT_MS, answer))
+            return false;
+        // What our own child encoded decodes whole, consistent, and encodes the same again.
+        if (!platform::real::decodeMeshData(answer, out) || !platform::real::isConsistent(out) ||
+            platform::real::encodeMeshData(out) != answer)
+            __builtin_trap();
+        return true;
     }
+
+private:
+    // No address-space limit under the address sanitizer: the budget stands in for it.
+    platform::real::IsolatedWorker decoder{decodeInChild, 0};
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    platform::Service<platform::gfx::MeshCodec>::install(std::make_unique<InProcessMeshCodec>());
+    platform::Service<platform::gfx::MeshCodec>::install(std::make_unique<FuzzedMeshCodec>());
     platform::Service<platform::gfx::ImageCodec>::install(std::make_unique<platform::real::StbImageCodec>());
     return 0;
 }

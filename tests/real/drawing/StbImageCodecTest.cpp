@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -146,6 +148,46 @@ TEST(StbImageCodec, ReadsBmpAndTgaToo)
         EXPECT_EQ(image.pixels[0], 0xFF0000FFu);
         EXPECT_EQ(image.pixels[1], 0xFFFF0000u);
     }
+}
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(VALMORET_SOURCE_DIR) + "/tests/fixtures/drawing/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The library would fill the missing pixels with black: a few hundred bytes of a
+// run-length TGA claiming 4095 x 6144 pixels made a 100 MB picture and a 4096 x 8192
+// texture chain.
+TEST(StbImageCodec, RefusesAPictureCutShortOfItsPixels)
+{
+    const std::string cutOff = fixture("cut_off_run_length.tga");
+    ASSERT_EQ(cutOff.size(), 246u);
+    const std::string bmp = blueRedBmp();
+    const std::string tga = blueRedTga();
+    for (const std::string& file : {cutOff, bmp.substr(0, bmp.size() - 3), tga.substr(0, tga.size() - 1)}) {
+        platform::real::StbImageCodec codec;
+        Image image;
+        EXPECT_FALSE(codec.decode(file.data(), file.size(), image)) << file.size() << " bytes";
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
+// stb would decode the scan with whatever the memory of a table never defined holds
+// (the fuzzer's file names DC table 3); a whole JPG decodes.
+TEST(StbImageCodec, RefusesAJpgWhoseScanNamesATableNeverDefined)
+{
+    platform::real::StbImageCodec codec;
+    Image image;
+    const std::string damaged = fixture("undefined_huffman_table.jpg");
+    ASSERT_EQ(damaged.size(), 669u);
+    EXPECT_FALSE(codec.decode(damaged.data(), damaged.size(), image));
+    EXPECT_TRUE(image.pixels.empty());
+    const std::string whole = fixture("test_card.jpg");
+    ASSERT_TRUE(codec.decode(whole.data(), whole.size(), image));
+    EXPECT_EQ(image.width, 32);
+    EXPECT_EQ(image.height, 24);
+    EXPECT_FALSE(image.hasAlpha);
 }
 
 // Whole, readable files of the other kinds the library knows: this codec takes none.
