@@ -87,22 +87,6 @@ bool receiveChild(int socket, pid_t& pid, int& file, std::int64_t deadline)
     return false;
 }
 
-// The keeper's set-up: it dies with the program, keeps only the standard streams and
-// its socket, and leaves no core file.
-void prepareKeeper(int control, pid_t program)
-{
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != program)
-        _exit(0); // the program died before the line above
-    if (control != KEEPER_CONTROL)
-        dup2(control, KEEPER_CONTROL);
-    close_range(KEEPER_CONTROL + 1, ~0U, 0);
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP})
-        signal(s, SIG_DFL);
-}
-
 [[noreturn]] void keep(const ChildKeeper::ChildMain& childMain)
 {
     const pid_t self = getpid();
@@ -148,6 +132,20 @@ void prepareKeeper(int control, pid_t program)
 
 } // namespace
 
+void becomeChildOf(pid_t parent, int fd, int slot)
+{
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(0); // the parent died before the line above
+    if (fd != slot)
+        dup2(fd, slot);
+    close_range(static_cast<unsigned>(slot) + 1, ~0U, 0);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        signal(s, SIG_DFL);
+}
+
 ChildKeeper::ChildKeeper(ChildMain main) : childMain(std::move(main))
 {
     start();
@@ -171,7 +169,7 @@ void ChildKeeper::start()
         return;
     }
     if (pid == 0) {
-        prepareKeeper(ends[1], program);
+        becomeChildOf(program, ends[1], KEEPER_CONTROL);
         keep(childMain);
     }
     close(ends[1]);

@@ -16,6 +16,11 @@
 
 namespace platform::real {
 
+// The set-up every forked process here shares: it dies with its parent (at once when
+// the parent went before this call), keeps only the standard streams and `fd` as
+// `slot`, leaves no core file, and ends on the signals that end the program.
+void becomeChildOf(pid_t parent, int fd, int slot);
+
 class ChildKeeper {
 public:
     // Runs in each new child with its end of the socket and the keeper's process id;

@@ -54,21 +54,12 @@ std::size_t addressSpaceNow()
 // child's address space at its start (0 when it has no limit).
 std::size_t prepareChild(int channel, std::size_t headroom, pid_t parent)
 {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(0); // the program died before the line above
-    if (channel != CHILD_CHANNEL)
-        dup2(channel, CHILD_CHANNEL);
-    close_range(CHILD_CHANNEL + 1, ~0U, 0);
+    becomeChildOf(parent, channel, CHILD_CHANNEL);
     const std::size_t size = headroom == 0 ? 0 : addressSpaceNow();
     if (size != 0) {
         const rlimit memory{size + headroom, size + headroom};
         setrlimit(RLIMIT_AS, &memory);
     }
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP})
-        signal(s, SIG_DFL);
     return size;
 }
 
