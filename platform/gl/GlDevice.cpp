@@ -5,6 +5,7 @@
 #include "platform/gl/GlDevice.h"
 
 #include "platform/gl/GlEffect.h"
+#include "platform/gl/GlViewportClear.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL2/SDL.h>
@@ -192,12 +193,7 @@ bool GlDevice::reset(const PresentParameters& parameters)
 bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
 {
     queue->flush();
-    const Viewport& v = state.viewport;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
-    glEnable(GL_SCISSOR_TEST);
-    // Viewports count rows from the top, GL from the bottom.
-    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(height) - static_cast<GLint>(v.y + v.height),
-              static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
     GLbitfield mask = 0;
     if ((flags & clearflag::TARGET) != 0) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -209,8 +205,7 @@ bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
         glClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
-    glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
+    clearViewport(state.viewport, height, mask);
     pipeline->forgetGlState(); // the depth mask, at least, is no longer the renderer's
     return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/gl/GlGeometry.h"
 #include "platform/gl/GlInstanceData.h"
 #include "platform/gl/GlTexture.h"
+#include "platform/gl/GlViewportClear.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -160,17 +161,19 @@ GlFixedFunctionProgram* GlFixedFunction::use(const ShaderKey& key)
     return variant.get();
 }
 
-void GlFixedFunction::applyPipeline(const gfx::DeviceState& state, GlFixedFunctionProgram& program)
+void GlFixedFunction::applyPipeline(const gfx::DeviceState& state, GlFixedFunctionProgram& program,
+                                    const RedundantStates& redundant)
 {
     // The device measures the viewport from the top, GL from the bottom row.
     const gfx::Viewport& v = state.viewport;
     const GLint bottom = static_cast<GLint>(state.targetHeight) - static_cast<GLint>(v.y + v.height);
     gl.viewport(static_cast<GLint>(v.x), bottom, static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
     gl.depthRange(v.minZ, v.maxZ);
-    gl.blend(state.renderState(RenderState::AlphaBlendEnable) != 0,
+    gl.blend(state.renderState(RenderState::AlphaBlendEnable) != 0 && !redundant.blend,
              blendFactor(state.renderState(RenderState::SrcBlend)),
              blendFactor(state.renderState(RenderState::DestBlend)));
-    gl.depth(state.renderState(RenderState::ZEnable) != 0, state.renderState(RenderState::ZWriteEnable) != 0,
+    gl.depth(state.renderState(RenderState::ZEnable) != 0 && !redundant.depthTest,
+             state.renderState(RenderState::ZWriteEnable) != 0,
              compareFunction(state.renderState(RenderState::ZFunc)));
     gl.cull(cullFace(state.renderState(RenderState::CullMode)));
     gl.polygonMode(polygonMode(state.renderState(RenderState::FillMode)));
@@ -246,7 +249,13 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
 {
     if (vertexCount == 0 || indexCount == 0)
         return;
-    GlFixedFunctionProgram* program = use(ShaderKey::of(state, true, 0));
+    const RedundantStates redundant = redundantStatesOf(state, vertices, vertexCount, indices, indexCount);
+    ShaderKey key = ShaderKey::of(state, true, 0);
+    if (redundant.alphaTest) {
+        key.alphaTest = false;
+        key.alphaFunc = 0;
+    }
+    GlFixedFunctionProgram* program = use(key);
     if (program == nullptr)
         return;
     // Vertices and indices go into the same storage: room for both is made first.
@@ -257,13 +266,32 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
     const std::size_t indexAt = stream.write(indices, indexBytes, sizeof(std::uint32_t));
     if (vertexAt == GlStreamBuffer::npos || indexAt == GlStreamBuffer::npos)
         return;
-    applyPipeline(state, *program);
+    if (redundant.depthWritesAsClear)
+        clearDepthToZero(state);
+    applyPipeline(state, *program, redundant);
     applyTexture(state);
     gl.bindVertexArray(screenArray.get());
     ++draws;
     glDrawElementsBaseVertex(GL_TRIANGLE_STRIP, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                              reinterpret_cast<const void*>(indexAt),
                              static_cast<GLint>(vertexAt / sizeof(gfx::ScreenVertex)));
+}
+
+RedundantStates GlFixedFunction::redundantStatesOf(const gfx::DeviceState& state, const gfx::ScreenVertex* vertices,
+                                                   std::uint32_t vertexCount, const std::uint32_t* indices,
+                                                   std::uint32_t indexCount) const
+{
+    if (!droppingRedundantStates)
+        return {};
+    const auto* texture = static_cast<const GlTexture*>(state.stages[0].texture);
+    return redundantStates(state, vertices, vertexCount, indices, indexCount, texture != nullptr && texture->opaque());
+}
+
+void GlFixedFunction::clearDepthToZero(const gfx::DeviceState& state)
+{
+    gl.depth(false, true, compareFunction(state.renderState(RenderState::ZFunc)));
+    glClearDepth(0.0);
+    clearViewport(state.viewport, state.targetHeight, GL_DEPTH_BUFFER_BIT);
 }
 
 void GlFixedFunction::drawGeometry(const gfx::DeviceState& state, const gfx::Geometry& geometry,

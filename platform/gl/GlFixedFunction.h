@@ -12,6 +12,7 @@
 #include "platform/gl/GlFixedFunctionProgram.h"
 #include "platform/gl/GlFixedFunctionShader.h"
 #include "platform/gl/GlObjects.h"
+#include "platform/gl/GlRedundantStates.h"
 #include "platform/gl/GlStateCache.h"
 #include "platform/gl/GlStreamBuffer.h"
 
@@ -64,6 +65,10 @@ public:
     // and material play no part (the instances carry them).
     void drawInstances(const gfx::DeviceState& state, const GlInstanceRun& run);
 
+    // Whether screen strips go without the states that cannot change their pixels (on
+    // from the start); off sends every state as the device holds it, for comparing.
+    void setDroppingRedundantStates(bool on) { droppingRedundantStates = on; }
+
     // GL draw calls made so far.
     std::uint64_t drawCalls() const { return draws; }
     // Other code has changed GL state: the next draw sends all of its own again.
@@ -93,7 +98,12 @@ private:
     void attachInstanceBuffer();
     // The variant for the key, built the first time; null when it does not build.
     GlFixedFunctionProgram* use(const ShaderKey& key);
-    void applyPipeline(const gfx::DeviceState& state, GlFixedFunctionProgram& program);
+    void applyPipeline(const gfx::DeviceState& state, GlFixedFunctionProgram& program,
+                       const RedundantStates& redundant = {});
+    RedundantStates redundantStatesOf(const gfx::DeviceState& state, const gfx::ScreenVertex* vertices,
+                                      std::uint32_t vertexCount, const std::uint32_t* indices,
+                                      std::uint32_t indexCount) const;
+    void clearDepthToZero(const gfx::DeviceState& state);
     void applyTexture(const gfx::DeviceState& state);
     static Lights lightsOf(const gfx::DeviceState& state);
     void applyLights(const Lights& lights, GlFixedFunctionProgram& program);
@@ -107,6 +117,7 @@ private:
     unsigned attachedGeneration = 0;
     GlStateCache gl;
     std::uint64_t draws = 0;
+    bool droppingRedundantStates = true;
     std::vector<std::uint32_t> stripIndices;
     std::vector<float> singleInstance;
     std::string log;

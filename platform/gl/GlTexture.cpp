@@ -49,6 +49,26 @@ private:
     GLint previous = 0;
 };
 
+bool opaqueLevel(gfx::Format format, const std::vector<std::uint8_t>& bytes)
+{
+    // Texels are little-endian words: the alpha is the high byte or the high bit.
+    switch (format) {
+    case gfx::Format::A8R8G8B8:
+        for (std::size_t i = 3; i < bytes.size(); i += 4)
+            if (bytes[i] != 0xFF)
+                return false;
+        return true;
+    case gfx::Format::A1R5G5B5:
+        for (std::size_t i = 1; i < bytes.size(); i += 2)
+            if ((bytes[i] & 0x80) == 0)
+                return false;
+        return true;
+    default:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 bool GlTexture::supports(gfx::Format format, std::uint32_t width, std::uint32_t height)
@@ -115,9 +135,23 @@ bool GlTexture::unlockRect(std::uint32_t level)
     return true;
 }
 
+bool GlTexture::opaque() const
+{
+    if (!opacityKnown) {
+        // GL still holds the texels from before a lock: those being written say nothing yet.
+        if (std::any_of(levels.begin(), levels.end(), [](const Level& l) { return l.locked; }))
+            return false;
+        opaqueTexels = std::all_of(levels.begin(), levels.end(),
+                                   [](const Level& l) { return opaqueLevel(l.desc.format, l.bytes); });
+        opacityKnown = true;
+    }
+    return opaqueTexels;
+}
+
 void GlTexture::upload(std::uint32_t level)
 {
     const Level& l = levels[level];
+    opacityKnown = false;
     const GlFormat gl = glFormatOf(l.desc.format);
     if (const auto pending = queue.lock())
         pending->flush();

@@ -30,6 +30,9 @@ public:
     bool unlockRect(std::uint32_t level) override;
 
     GLuint name() const { return texture.get(); }
+    // Every texel of every level has alpha 1, as formats without alpha always do;
+    // worked out at the first question after a change.
+    bool opaque() const;
 
 private:
     struct Level {
@@ -45,6 +48,8 @@ private:
     GlTextureName texture;
     std::vector<Level> levels;
     std::weak_ptr<GlDrawQueue> queue;
+    mutable bool opacityKnown = false;
+    mutable bool opaqueTexels = false;
 };
 
 } // namespace platform::real

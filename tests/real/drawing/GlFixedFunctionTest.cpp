@@ -7,6 +7,7 @@
 #include "platform/assimp/AssimpMeshCodec.h"
 #include "platform/gfx/DeviceState.h"
 #include "platform/gl/GlFixedFunction.h"
+#include "platform/gl/GlTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -420,6 +421,49 @@ TEST_F(GlFixedFunctionTest, TexturesKeepTheirLevelsAndLocks)
     EXPECT_FALSE(texture->lockRect(1, locked));
 }
 
+// Opaque: every texel of every level at alpha 1, as formats without alpha always are;
+// asked while locked, nothing is known yet.
+TEST_F(GlFixedFunctionTest, TexturesKnowWhetherEveryTexelIsOpaque)
+{
+    struct Case {
+        Format format;
+        std::uint32_t levels;
+        std::vector<std::uint8_t> texelBytes; // the last texel of the last level
+        bool opaque;
+    };
+    const Case cases[] = {
+        {Format::A8R8G8B8, 1, {0x10, 0x20, 0x30, 0xFF}, true}, {Format::A8R8G8B8, 1, {0x10, 0x20, 0x30, 0xFE}, false},
+        {Format::A8R8G8B8, 3, {0, 0, 0, 0xFF}, true},          {Format::A8R8G8B8, 3, {0, 0, 0, 0x00}, false},
+        {Format::X8R8G8B8, 1, {0x10, 0x20, 0x30, 0x00}, true}, {Format::A1R5G5B5, 1, {0xFF, 0xFF}, true},
+        {Format::A1R5G5B5, 1, {0xFF, 0x7F}, false},            {Format::R5G6B5, 1, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        Ref<Texture> texture;
+        ASSERT_EQ(GlFixedFunction::createTexture(4, 4, c.levels, usage::NONE, c.format, Pool::Managed, texture),
+                  platform::S_OK);
+        const std::size_t bytes = c.texelBytes.size();
+        for (std::uint32_t level = 0; level < c.levels; ++level) {
+            SurfaceDesc desc;
+            ASSERT_TRUE(texture->getLevelDesc(level, desc));
+            LockedRect locked;
+            ASSERT_TRUE(texture->lockRect(level, locked));
+            auto* row = static_cast<std::uint8_t*>(locked.bits);
+            const std::size_t count = static_cast<std::size_t>(desc.width) * desc.height;
+            // Every texel opaque but the last of the last level, which is the case's own.
+            for (std::size_t i = 0; i < count; ++i)
+                for (std::size_t b = 0; b < bytes; ++b)
+                    row[i * bytes + b] = b + 1 == bytes ? (bytes == 4 ? 0xFF : 0x80) : 0x40;
+            if (level + 1 == c.levels) {
+                std::memcpy(row + (count - 1) * bytes, c.texelBytes.data(), bytes);
+                EXPECT_FALSE(static_cast<platform::real::GlTexture*>(texture.get())->opaque());
+            }
+            ASSERT_TRUE(texture->unlockRect(level));
+        }
+        EXPECT_EQ(static_cast<platform::real::GlTexture*>(texture.get())->opaque(), c.opaque)
+            << static_cast<int>(c.format) << " with " << c.levels << " levels";
+    }
+}
+
 TEST_F(GlFixedFunctionTest, SixteenBitTexelsDrawTheirColours)
 {
     struct Case {
@@ -544,6 +588,89 @@ TEST_F(GlFixedFunctionTest, StatesWhoseValuesShareBitsKeepShaderVariantsOfTheirO
     EXPECT_EQ(textureTimesUnknown, drawnWith(*renderer, context, modulateArguments, texel << 8 | diffuse));
     EXPECT_EQ(unknownSquared, drawnWith(*renderer, context, modulateArguments, diffuse << 8 | diffuse));
     EXPECT_NE(textureTimesUnknown, unknownSquared);
+}
+
+// Screen draws that go without their blend, alpha and depth tests (the game's title
+// picture among them) leave the same pixels and depths as with every state sent: a
+// picture covering a smaller viewport hides later draws behind it there and only there,
+// the full-screen one everywhere, and a partly covering one just where it lies.
+TEST_F(GlFixedFunctionTest, DrawsWithoutTheirRedundantStatesLeaveTheSamePixelsAndDepths)
+{
+    std::vector<Argb> texels(16);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | (0x1F3A77u * static_cast<Argb>(i + 3) & 0xFFFFFFu);
+    const Ref<Texture> picture = makeTexture(4, 4, texels);
+    std::vector<Argb> holed = texels;
+    holed[5] = 0x00FFFFFFu;
+    const Ref<Texture> cutOut = makeTexture(4, 4, holed);
+    DeviceState plain = gameDeviceState();
+    selectDiffuse(plain);
+    DeviceState textured = gameDeviceState();
+    textured.stages[0].texture = picture.get();
+    // A plain rectangle further down the depth range.
+    const auto deeper = [&](float x, float y, float w, float h, Color colour, float z) {
+        const ScreenVertex corners[4] = {{x, y, z, 1, colour, 0, 0},
+                                         {x + w, y, z, 1, colour, 0, 0},
+                                         {x, y + h, z, 1, colour, 0, 0},
+                                         {x + w, y + h, z, 1, colour, 0, 0}};
+        renderer->drawScreenStrip(plain, corners, 4);
+    };
+    const auto smallerViewport = [&] {
+        context.clear(0xFF000000u);
+        for (int i = 0; i < 6; ++i)
+            deeper(40.0f * i, 30.0f * i, 300, 200, 0x80FF8000u + 0x2Au * static_cast<Color>(i), 0.75f);
+        DeviceState inside = textured;
+        inside.viewport = {160, 120, 320, 240, 0.0f, 1.0f};
+        quad(*renderer, inside, 160, 120, 320, 240, 0xFFC08040u);
+        deeper(0, 100, 240, 280, 0xFFFF00FFu, 0.5f);
+        // Opaque and partly covering: blended or not, its depth is written where it lies.
+        quad(*renderer, textured, 500, 20, 64, 64, 0xFFFFFFFFu);
+        deeper(480, 0, 120, 100, 0xFF00FF00u, 0.5f);
+        // Translucent, and with a transparent texel: drawn with every state.
+        quad(*renderer, textured, 500, 400, 100, 70, 0x80FFFFFFu);
+        DeviceState holes = textured;
+        holes.stages[0].texture = cutOut.get();
+        quad(*renderer, holes, 0, 360, 320, 120, 0xFFFFFFFFu);
+        deeper(60, 380, 120, 60, 0xFF0000FFu, 0.5f);
+        // Depth writes off: nothing hides what comes after.
+        DeviceState unwritten = textured;
+        unwritten.setRenderState(RenderState::ZWriteEnable, 0);
+        quad(*renderer, unwritten, 560, 200, 60, 60, 0xFFFFFFFFu);
+        deeper(550, 190, 80, 80, 0xFFFF0000u, 0.5f);
+        return context.pixels();
+    };
+    const auto fullScreen = [&] {
+        context.clear(0xFF000000u);
+        deeper(100, 100, 300, 200, 0x80FF0000u, 0.75f);
+        quad(*renderer, textured, 0, 0, 640, 480, 0xFFC08040u);
+        deeper(0, 0, 80, 120, 0xFF00FF00u, 0.5f);
+        quad(*renderer, plain, 160, 120, 80, 120, 0x800000FFu);
+        return context.pixels();
+    };
+
+    renderer->setDroppingRedundantStates(true);
+    const std::vector<Argb> smallerDropped = smallerViewport();
+    const std::vector<Argb> fullDropped = fullScreen();
+    renderer->setDroppingRedundantStates(false);
+    const std::vector<Argb> smallerSent = smallerViewport();
+    const std::vector<Argb> fullSent = fullScreen();
+    renderer->setDroppingRedundantStates(true);
+
+    EXPECT_TRUE(smallerDropped == smallerSent);
+    EXPECT_TRUE(fullDropped == fullSent);
+    const auto at = [](const std::vector<Argb>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(at(smallerDropped, 100, 200), 0xFF00FFu);
+    EXPECT_NE(at(smallerDropped, 200, 200), 0xFF00FFu);
+    EXPECT_EQ(at(smallerDropped, 490, 50), 0x00FF00u);
+    EXPECT_NE(at(smallerDropped, 530, 50), 0x00FF00u);
+    EXPECT_EQ(at(smallerDropped, 120, 405), 0x0000FFu);
+    EXPECT_NE(at(smallerDropped, 70, 405), 0x0000FFu);
+    EXPECT_EQ(at(smallerDropped, 590, 230), 0xFF0000u);
+    EXPECT_NE(at(fullDropped, 40, 60), 0x00FF00u);
+    EXPECT_EQ(at(fullDropped, 40, 60), at(fullDropped, 120, 60));
+    EXPECT_NE(at(fullDropped, 200, 150), at(fullDropped, 280, 150));
 }
 
 } // namespace
