@@ -5,7 +5,6 @@
 #include "platform/gl/GlDevice.h"
 
 #include "platform/gl/GlEffect.h"
-#include "platform/gl/GlViewportClear.h"
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include <SDL2/SDL.h>
@@ -23,11 +22,6 @@ namespace {
 
 constexpr int MINIMUM_GL_VERSION = 33;
 constexpr std::uint32_t FALLBACK_RATE = 60;
-
-float channel(Color colour, int shift)
-{
-    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
-}
 
 // Where a back buffer of w x h shows in a drawable of dw x dh: as large as fits,
 // centred, with its own proportions.
@@ -156,6 +150,9 @@ bool GlDevice::makeBackBuffer(std::uint32_t w, std::uint32_t h)
 
 void GlDevice::releaseBackBuffer()
 {
+    // A clear still held back goes to the framebuffer it was made for.
+    if (pipeline)
+        pipeline->sendPendingClear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (framebuffer != 0) {
         glDeleteFramebuffers(1, &framebuffer);
@@ -195,18 +192,11 @@ bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
     queue->flush();
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
     GLbitfield mask = 0;
-    if ((flags & clearflag::TARGET) != 0) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(channel(colour, 16), channel(colour, 8), channel(colour, 0), channel(colour, 24));
+    if ((flags & clearflag::TARGET) != 0)
         mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if ((flags & clearflag::ZBUFFER) != 0) {
-        glDepthMask(GL_TRUE);
-        glClearDepth(z);
+    if ((flags & clearflag::ZBUFFER) != 0)
         mask |= GL_DEPTH_BUFFER_BIT;
-    }
-    clearViewport(state.viewport, height, mask);
-    pipeline->forgetGlState(); // the depth mask, at least, is no longer the renderer's
+    pipeline->clearLater(state.viewport, height, mask, colour, z);
     return true;
 }
 
@@ -314,6 +304,7 @@ bool GlDevice::present()
         return false;
     }
     queue->flush();
+    pipeline->sendPendingClear();
     showBackBuffer();
     pipeline->forgetGlState();
     waitForVerticalBlank();
@@ -457,6 +448,7 @@ std::unique_ptr<Effect> GlDevice::createEffect(const std::string& source, std::s
 std::vector<std::uint32_t> GlDevice::readBackBuffer()
 {
     queue->flush();
+    pipeline->sendPendingClear();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

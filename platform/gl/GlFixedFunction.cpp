@@ -75,6 +75,16 @@ std::size_t streamBytes()
     return std::min(WANTED, bytes);
 }
 
+float channel(gfx::Color colour, int shift)
+{
+    return static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
+}
+
+bool sameRectangle(const gfx::Viewport& a, const gfx::Viewport& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 GLenum cullFace(std::uint32_t mode)
 {
     switch (static_cast<gfx::CullMode>(mode)) {
@@ -255,6 +265,11 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
         key.alphaTest = false;
         key.alphaFunc = 0;
     }
+    if (pendingClear) {
+        if (redundant.paintsViewport && sameRectangle(pendingClear->viewport, state.viewport))
+            pendingClear->buffers &= ~static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT);
+        sendPendingClear();
+    }
     GlFixedFunctionProgram* program = use(key);
     if (program == nullptr)
         return;
@@ -285,6 +300,33 @@ RedundantStates GlFixedFunction::redundantStatesOf(const gfx::DeviceState& state
         return {};
     const auto* texture = static_cast<const GlTexture*>(state.stages[0].texture);
     return redundantStates(state, vertices, vertexCount, indices, indexCount, texture != nullptr && texture->opaque());
+}
+
+void GlFixedFunction::clearLater(const gfx::Viewport& viewport, std::uint32_t targetHeight, GLbitfield buffers,
+                                 gfx::Color colour, float depth)
+{
+    sendPendingClear();
+    pendingClear = PendingClear{viewport, targetHeight, buffers, colour, depth};
+}
+
+void GlFixedFunction::sendPendingClear()
+{
+    if (!pendingClear)
+        return;
+    const PendingClear clear = *pendingClear;
+    pendingClear.reset();
+    if ((clear.buffers & GL_COLOR_BUFFER_BIT) != 0) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(channel(clear.colour, 16), channel(clear.colour, 8), channel(clear.colour, 0),
+                     channel(clear.colour, 24));
+    }
+    if ((clear.buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(clear.depth);
+    }
+    if (clear.buffers != 0)
+        clearViewport(clear.viewport, clear.targetHeight, clear.buffers);
+    forgetGlState(); // the depth mask, at least, is no longer what the cache holds
 }
 
 void GlFixedFunction::clearDepthToZero(const gfx::DeviceState& state)
@@ -320,6 +362,7 @@ void GlFixedFunction::drawInstances(const gfx::DeviceState& state, const GlInsta
 {
     if (run.indexCount == 0 || run.instanceCount == 0)
         return;
+    sendPendingClear();
     const Lights lights = lightsOf(state);
     GlFixedFunctionProgram* program = use(ShaderKey::of(state, false, lights.count));
     if (program == nullptr)

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,14 @@ public:
     // and material play no part (the instances carry them).
     void drawInstances(const gfx::DeviceState& state, const GlInstanceRun& run);
 
+    // A clear of the viewport in the bound framebuffer (rows counted from the top of a
+    // target `targetHeight` rows high), held back until the next draw or
+    // sendPendingClear(): its colour is never sent when that draw paints the viewport.
+    void clearLater(const gfx::Viewport& viewport, std::uint32_t targetHeight, GLbitfield buffers, gfx::Color colour,
+                    float depth);
+    // Sends a clear held back: before the framebuffer is read, shown or changed.
+    void sendPendingClear();
+
     // Whether screen strips go without the states that cannot change their pixels (on
     // from the start); off sends every state as the device holds it, for comparing.
     void setDroppingRedundantStates(bool on) { droppingRedundantStates = on; }
@@ -104,6 +113,14 @@ private:
                                       std::uint32_t vertexCount, const std::uint32_t* indices,
                                       std::uint32_t indexCount) const;
     void clearDepthToZero(const gfx::DeviceState& state);
+
+    struct PendingClear {
+        gfx::Viewport viewport;
+        std::uint32_t targetHeight = 0;
+        GLbitfield buffers = 0;
+        gfx::Color colour = 0;
+        float depth = 1.0f;
+    };
     void applyTexture(const gfx::DeviceState& state);
     static Lights lightsOf(const gfx::DeviceState& state);
     void applyLights(const Lights& lights, GlFixedFunctionProgram& program);
@@ -118,6 +135,7 @@ private:
     GlStateCache gl;
     std::uint64_t draws = 0;
     bool droppingRedundantStates = true;
+    std::optional<PendingClear> pendingClear;
     std::vector<std::uint32_t> stripIndices;
     std::vector<float> singleInstance;
     std::string log;

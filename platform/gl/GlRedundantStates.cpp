@@ -149,16 +149,19 @@ RedundantStates redundantStates(const gfx::DeviceState& state, const gfx::Screen
     const int reference = static_cast<int>(state.renderState(RenderState::AlphaRef) & 0xFFu);
     redundant.alphaTest = opaque && key.alphaTest && passes(state.renderState(RenderState::AlphaFunc), 255, reference);
 
-    if (state.renderState(RenderState::ZEnable) == 0 || !facts.atDepthZero || !depthZeroPasses(state))
+    const bool depthTested = state.renderState(RenderState::ZEnable) != 0;
+    const bool depthPasses = !depthTested || (facts.atDepthZero && depthZeroPasses(state));
+    const bool everyFragmentKept = (!key.alphaTest || redundant.alphaTest) && depthPasses;
+    // At depth 0 and w 1, nothing of it is clipped away.
+    const bool covers = everyFragmentKept && facts.atDepthZero &&
+                        coversViewport(state, vertices, vertexCount, indices, indexCount);
+    redundant.paintsViewport =
+        covers && (state.renderState(RenderState::AlphaBlendEnable) == 0 || redundant.blend);
+    if (!depthTested || !depthPasses)
         return redundant;
-    if (state.renderState(RenderState::ZWriteEnable) == 0) {
-        redundant.depthTest = true;
-        return redundant;
-    }
-    const bool everyFragmentKept = !key.alphaTest || redundant.alphaTest;
-    redundant.depthWritesAsClear =
-        everyFragmentKept && coversViewport(state, vertices, vertexCount, indices, indexCount);
-    redundant.depthTest = redundant.depthWritesAsClear;
+    const bool writes = state.renderState(RenderState::ZWriteEnable) != 0;
+    redundant.depthWritesAsClear = writes && covers;
+    redundant.depthTest = !writes || covers;
     return redundant;
 }
 

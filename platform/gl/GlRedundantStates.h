@@ -3,7 +3,8 @@
 // fragment itself and an alpha test that passes 255 passes them all. At depth 0 in a
 // viewport starting at depth 0, a LessEqual or Always test passes everywhere; its writes
 // then matter only when they can be had another way: not at all, or, for one solid
-// rectangle covering the viewport, as a clear of the viewport's depth to 0.
+// rectangle covering the viewport, as a clear of the viewport's depth to 0. Such a
+// rectangle, opaque, paints every pixel of the viewport: a colour clear before it is lost.
 // Software GL draws a full-screen picture about twice as fast without them.
 #pragma once
 
@@ -20,6 +21,8 @@ struct RedundantStates {
     bool depthTest = false;
     // The depth writes go as a clear of the viewport to depth 0 before the draw.
     bool depthWritesAsClear = false;
+    // Every pixel of the viewport takes the draw's colour, whatever it held.
+    bool paintsViewport = false;
 };
 
 // `indices` into `vertices`, strips parted by the restart index, as the renderer draws

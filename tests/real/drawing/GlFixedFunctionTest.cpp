@@ -673,4 +673,60 @@ TEST_F(GlFixedFunctionTest, DrawsWithoutTheirRedundantStatesLeaveTheSamePixelsAn
     EXPECT_NE(at(fullDropped, 200, 150), at(fullDropped, 280, 150));
 }
 
+// A clear waits for the next draw: sent as it was, unless that draw paints every pixel
+// of the same viewport, which makes its colour unneeded; its depth is kept either way.
+TEST_F(GlFixedFunctionTest, AClearWaitsForTheNextDrawAndIsDroppedOnlyWherePaintedOver)
+{
+    constexpr Color CLEAR = 0xFF204060u;
+    const Viewport whole{0, 0, 640, 480, 0.0f, 1.0f};
+    const GLbitfield both = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    DeviceState plain = gameDeviceState();
+    selectDiffuse(plain);
+    const auto at = [this](int x, int y) { return context.pixel(x, y) & 0xFFFFFFu; };
+
+    // Nothing drawn: sent when asked for.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->sendPendingClear();
+    EXPECT_EQ(at(10, 10), 0x204060u);
+    EXPECT_EQ(at(630, 470), 0x204060u);
+
+    // Painted over: what shows is the picture, over a depth cleared all the same.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    DeviceState unwritten = plain;
+    unwritten.setRenderState(RenderState::ZWriteEnable, 0);
+    quad(*renderer, unwritten, 0, 0, 640, 480, 0xFF00FF00u);
+    const ScreenVertex deep[4] = {{0, 0, 0.9f, 1, 0xFFFF0000u, 0, 0},
+                                  {40, 0, 0.9f, 1, 0xFFFF0000u, 0, 0},
+                                  {0, 40, 0.9f, 1, 0xFFFF0000u, 0, 0},
+                                  {40, 40, 0.9f, 1, 0xFFFF0000u, 0, 0}};
+    renderer->drawScreenStrip(plain, deep, 4);
+    EXPECT_EQ(at(20, 20), 0xFF0000u);
+    EXPECT_EQ(at(320, 240), 0x00FF00u);
+
+    // Blended over: the clear colour shows through.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    quad(*renderer, plain, 0, 0, 640, 480, 0x80FFFFFFu);
+    expectColour(context.pixel(320, 240), (0x20 + 0xFF) / 2, (0x40 + 0xFF) / 2, (0x60 + 0xFF) / 2);
+
+    // Painting a smaller viewport: the clear still reaches the rest of its own.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    DeviceState inside = plain;
+    inside.viewport = {160, 120, 320, 240, 0.0f, 1.0f};
+    quad(*renderer, inside, 160, 120, 320, 240, 0xFF00FF00u);
+    EXPECT_EQ(at(320, 240), 0x00FF00u);
+    EXPECT_EQ(at(10, 10), 0x204060u);
+
+    // A model draw sends it too.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    const LitSquare square = loadLitSquare();
+    ASSERT_NE(square.geometry, nullptr);
+    renderer->drawGeometry(plain, *square.geometry, 0, static_cast<std::uint32_t>(square.model.indices.size()));
+    EXPECT_EQ(at(2, 2), 0x204060u);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Which states a screen draw goes without: the game's full-screen opaque picture drops
-// blending, the alpha test and the depth test (its depth writes become a clear), and
-// each condition that could let a state change a pixel keeps that state.
+// blending, the alpha test and the depth test (its depth writes become a clear) and
+// paints the whole viewport; each condition that could let a state change a pixel
+// keeps that state.
 #include "GameDrawingState.h"
 #include "platform/com/Ref.h"
 #include "platform/fake/FakeGraphics.h"
@@ -44,7 +45,8 @@ struct Case {
 std::string describe(const RedundantStates& r)
 {
     return "blend " + std::to_string(r.blend) + ", alpha test " + std::to_string(r.alphaTest) + ", depth test " +
-           std::to_string(r.depthTest) + ", depth writes as a clear " + std::to_string(r.depthWritesAsClear);
+           std::to_string(r.depthTest) + ", depth writes as a clear " + std::to_string(r.depthWritesAsClear) +
+           ", paints the viewport " + std::to_string(r.paintsViewport);
 }
 
 TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
@@ -52,8 +54,8 @@ TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
     const auto texture = platform::com::Ref<Texture>::adopt(
         new platform::fake::FakeTexture(4, 4, 1, usage::NONE, Format::A8R8G8B8, Pool::Managed));
     using RS = RenderState;
-    const RedundantStates all{true, true, true, true};
-    const RedundantStates opaqueOnly{true, true, false, false};
+    const RedundantStates all{true, true, true, true, true};
+    const RedundantStates opaqueOnly{true, true, false, false, false};
     const RedundantStates none{};
     const std::vector<Case> cases = {
         {"the game's full-screen opaque picture", [](Draw&) {}, all},
@@ -83,15 +85,23 @@ TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
          all},
         {"an alpha test that 255 fails",
          [](Draw& d) { d.state.setRenderState(RS::AlphaFunc, stateValue(CompareFunc::Less)); },
-         {true, false, false, false}},
+         {true, false, false, false, false}},
         {"translucent with the alpha test off: every fragment still writes depth 0",
          [](Draw& d) {
              d.state.setRenderState(RS::AlphaTestEnable, 0);
              d.vertices[1].colour = 0x80FFFFFFu;
          },
-         {false, false, true, true}},
+         {false, false, true, true, false}},
+        {"translucent, unblended, with the alpha test off",
+         [](Draw& d) {
+             d.state.setRenderState(RS::AlphaTestEnable, 0);
+             d.state.setRenderState(RS::AlphaBlendEnable, 0);
+             d.vertices[1].colour = 0x80FFFFFFu;
+         },
+         {false, false, true, true, true}},
         {"blending onto the destination",
-         [](Draw& d) { d.state.setRenderState(RS::DestBlend, stateValue(Blend::One)); }, {false, true, true, true}},
+         [](Draw& d) { d.state.setRenderState(RS::DestBlend, stateValue(Blend::One)); },
+         {false, true, true, true, false}},
         {"not at depth 0", [](Draw& d) { d.vertices = rectangle(0, 0, 640, 480, 0xFFFFFFFFu, 0.5f); }, opaqueOnly},
         {"w other than 1", [](Draw& d) { d.vertices = rectangle(0, 0, 640, 480, 0xFFFFFFFFu, 0, 0.5f); }, none},
         {"rhw 0, drawn at w 1", [](Draw& d) { d.vertices = rectangle(0, 0, 640, 480, 0xFFFFFFFFu, 0, 0); }, all},
@@ -100,7 +110,7 @@ TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
              d.state.setRenderState(RS::ZWriteEnable, 0);
              d.vertices = rectangle(10, 10, 20, 20);
          },
-         {true, true, true, false}},
+         {true, true, true, false, false}},
         {"a depth test depth 0 can fail",
          [](Draw& d) { d.state.setRenderState(RS::ZFunc, stateValue(CompareFunc::Less)); }, opaqueOnly},
         {"a depth test depth 0 passes only on 0",
@@ -139,7 +149,14 @@ TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
              d.indices = {0, 1, 2, 3, RESTART_INDEX, 4, 5, 6, 7};
          },
          opaqueOnly},
-        {"no depth test to drop", [](Draw& d) { d.state.setRenderState(RS::ZEnable, 0); }, opaqueOnly},
+        {"no depth test to drop", [](Draw& d) { d.state.setRenderState(RS::ZEnable, 0); },
+         {true, true, false, false, true}},
+        {"no depth test, not at depth 0",
+         [](Draw& d) {
+             d.state.setRenderState(RS::ZEnable, 0);
+             d.vertices = rectangle(0, 0, 640, 480, 0xFFFFFFFFu, 0.5f);
+         },
+         opaqueOnly},
         {"an index beyond the vertices", [](Draw& d) { d.indices = {0, 1, 2, 9}; }, none},
     };
     for (const Case& c : cases) {
