@@ -196,7 +196,7 @@ bool GlDevice::clear(std::uint32_t flags, Color colour, float z, std::uint32_t)
         mask |= GL_COLOR_BUFFER_BIT;
     if ((flags & clearflag::ZBUFFER) != 0)
         mask |= GL_DEPTH_BUFFER_BIT;
-    pipeline->clearLater(state.viewport, height, mask, colour, z);
+    pipeline->clearLater(drawTarget(), state.viewport, height, mask, colour, z);
     return true;
 }
 
@@ -249,7 +249,10 @@ void GlDevice::chooseDrawTarget()
     int dw = 0;
     int dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
-    drawingIntoWindow = windowFits && dw == static_cast<int>(width) && dh == static_cast<int>(height);
+    const bool intoWindow = windowFits && dw == static_cast<int>(width) && dh == static_cast<int>(height);
+    if (intoWindow != drawingIntoWindow)
+        pipeline->sendPendingClear(); // a depth still held back belongs to the old target
+    drawingIntoWindow = intoWindow;
     glBindFramebuffer(GL_FRAMEBUFFER, drawTarget());
 }
 
@@ -304,7 +307,7 @@ bool GlDevice::present()
         return false;
     }
     queue->flush();
-    pipeline->sendPendingClear();
+    pipeline->sendPendingClear(GL_COLOR_BUFFER_BIT);
     showBackBuffer();
     pipeline->forgetGlState();
     waitForVerticalBlank();
@@ -448,7 +451,7 @@ std::unique_ptr<Effect> GlDevice::createEffect(const std::string& source, std::s
 std::vector<std::uint32_t> GlDevice::readBackBuffer()
 {
     queue->flush();
-    pipeline->sendPendingClear();
+    pipeline->sendPendingClear(GL_COLOR_BUFFER_BIT);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

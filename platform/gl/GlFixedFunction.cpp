@@ -259,17 +259,13 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
 {
     if (vertexCount == 0 || indexCount == 0)
         return;
-    const RedundantStates redundant = redundantStatesOf(state, vertices, vertexCount, indices, indexCount);
+    RedundantStates redundant = redundantStatesOf(state, vertices, vertexCount, indices, indexCount);
     ShaderKey key = ShaderKey::of(state, true, 0);
     if (redundant.alphaTest) {
         key.alphaTest = false;
         key.alphaFunc = 0;
     }
-    if (pendingClear) {
-        if (redundant.paintsViewport && sameRectangle(pendingClear->viewport, state.viewport))
-            pendingClear->buffers &= ~static_cast<GLbitfield>(GL_COLOR_BUFFER_BIT);
-        sendPendingClear();
-    }
+    settlePendingClear(state, redundant);
     GlFixedFunctionProgram* program = use(key);
     if (program == nullptr)
         return;
@@ -302,31 +298,84 @@ RedundantStates GlFixedFunction::redundantStatesOf(const gfx::DeviceState& state
     return redundantStates(state, vertices, vertexCount, indices, indexCount, texture != nullptr && texture->opaque());
 }
 
-void GlFixedFunction::clearLater(const gfx::Viewport& viewport, std::uint32_t targetHeight, GLbitfield buffers,
-                                 gfx::Color colour, float depth)
+void GlFixedFunction::clearLater(GLuint framebuffer, const gfx::Viewport& viewport, std::uint32_t targetHeight,
+                                 GLbitfield buffers, gfx::Color colour, float depth)
 {
-    sendPendingClear();
-    pendingClear = PendingClear{viewport, targetHeight, buffers, colour, depth};
+    // A clear of the same rectangle takes the place of what it clears again.
+    if (pendingClear && (pendingClear->framebuffer != framebuffer || pendingClear->targetHeight != targetHeight ||
+                         !sameRectangle(pendingClear->viewport, viewport)))
+        sendPendingClear();
+    if (!pendingClear)
+        pendingClear = PendingClear{framebuffer, viewport, targetHeight};
+    if ((buffers & GL_COLOR_BUFFER_BIT) != 0) {
+        pendingClear->colour = true;
+        pendingClear->colourValue = colour;
+    }
+    if ((buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+        pendingClear->depth = true;
+        pendingClear->depthValue = depth;
+    }
 }
 
-void GlFixedFunction::sendPendingClear()
+// Before a screen draw: the colour goes unless the draw paints over it; the depth waits
+// if the draw leaves it as the clear would have it, and becomes 0 when the draw writes
+// 0 over the whole viewport. What is still held back then is sent.
+void GlFixedFunction::settlePendingClear(const gfx::DeviceState& state, RedundantStates& redundant)
 {
     if (!pendingClear)
         return;
-    const PendingClear clear = *pendingClear;
-    pendingClear.reset();
-    if ((clear.buffers & GL_COLOR_BUFFER_BIT) != 0) {
+    PendingClear& clear = *pendingClear;
+    const bool sameViewport = sameRectangle(clear.viewport, state.viewport);
+    if (clear.colour && redundant.paintsViewport && sameViewport)
+        clear.colour = false;
+    GLbitfield now = GL_COLOR_BUFFER_BIT;
+    const bool depthTested = state.renderState(RenderState::ZEnable) != 0;
+    const bool writesZero = redundant.passesAtDepthZero && state.renderState(RenderState::ZWriteEnable) != 0;
+    if (!clear.depth || !depthTested) {
+        // Nothing of the depth is read or written.
+    } else if (redundant.depthWritesAsClear && sameViewport) {
+        clear.depthValue = 0.0f;
+        redundant.depthWritesAsClear = false;
+    } else if (redundant.passesAtDepthZero && (!writesZero || (clear.depthValue == 0.0f && sameViewport))) {
+        redundant.depthTest = true;
+    } else {
+        now |= GL_DEPTH_BUFFER_BIT;
+    }
+    sendPendingClear(now);
+}
+
+void GlFixedFunction::sendPendingClear(GLbitfield buffers)
+{
+    if (!pendingClear)
+        return;
+    PendingClear& clear = *pendingClear;
+    GLbitfield sent = 0;
+    if ((buffers & GL_COLOR_BUFFER_BIT) != 0 && clear.colour) {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(channel(clear.colour, 16), channel(clear.colour, 8), channel(clear.colour, 0),
-                     channel(clear.colour, 24));
+        glClearColor(channel(clear.colourValue, 16), channel(clear.colourValue, 8), channel(clear.colourValue, 0),
+                     channel(clear.colourValue, 24));
+        sent |= GL_COLOR_BUFFER_BIT;
+        clear.colour = false;
     }
-    if ((clear.buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+    if ((buffers & GL_DEPTH_BUFFER_BIT) != 0 && clear.depth) {
         glDepthMask(GL_TRUE);
-        glClearDepth(clear.depth);
+        glClearDepth(clear.depthValue);
+        sent |= GL_DEPTH_BUFFER_BIT;
+        clear.depth = false;
     }
-    if (clear.buffers != 0)
-        clearViewport(clear.viewport, clear.targetHeight, clear.buffers);
-    forgetGlState(); // the depth mask, at least, is no longer what the cache holds
+    if (sent != 0) {
+        // The clear goes to its own framebuffer, whichever is bound now.
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        if (static_cast<GLuint>(bound) != clear.framebuffer)
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clear.framebuffer);
+        clearViewport(clear.viewport, clear.targetHeight, sent);
+        if (static_cast<GLuint>(bound) != clear.framebuffer)
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+        forgetGlState(); // the depth mask, at least, is no longer what the cache holds
+    }
+    if (!clear.colour && !clear.depth)
+        pendingClear.reset();
 }
 
 void GlFixedFunction::clearDepthToZero(const gfx::DeviceState& state)

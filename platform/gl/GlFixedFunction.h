@@ -66,13 +66,16 @@ public:
     // and material play no part (the instances carry them).
     void drawInstances(const gfx::DeviceState& state, const GlInstanceRun& run);
 
-    // A clear of the viewport in the bound framebuffer (rows counted from the top of a
-    // target `targetHeight` rows high), held back until the next draw or
-    // sendPendingClear(): its colour is never sent when that draw paints the viewport.
-    void clearLater(const gfx::Viewport& viewport, std::uint32_t targetHeight, GLbitfield buffers, gfx::Color colour,
-                    float depth);
-    // Sends a clear held back: before the framebuffer is read, shown or changed.
-    void sendPendingClear();
+    // A clear of the viewport in `framebuffer` (rows counted from the top of a target
+    // `targetHeight` rows high), held back until a draw needs it or sendPendingClear():
+    // its colour is never sent when the next draw paints the viewport, and its depth
+    // waits while draws at depth 0 leave the depth as it would be (the title picture
+    // makes it 0 all over; text at depth 0 then tests and writes nothing new).
+    void clearLater(GLuint framebuffer, const gfx::Viewport& viewport, std::uint32_t targetHeight, GLbitfield buffers,
+                    gfx::Color colour, float depth);
+    // Sends what is held back of `buffers`: the colour before the framebuffer is read or
+    // shown, everything before it is changed or goes.
+    void sendPendingClear(GLbitfield buffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Whether screen strips go without the states that cannot change their pixels (on
     // from the start); off sends every state as the device holds it, for comparing.
@@ -113,13 +116,16 @@ private:
                                       std::uint32_t vertexCount, const std::uint32_t* indices,
                                       std::uint32_t indexCount) const;
     void clearDepthToZero(const gfx::DeviceState& state);
+    void settlePendingClear(const gfx::DeviceState& state, RedundantStates& redundant);
 
     struct PendingClear {
+        GLuint framebuffer = 0;
         gfx::Viewport viewport;
         std::uint32_t targetHeight = 0;
-        GLbitfield buffers = 0;
-        gfx::Color colour = 0;
-        float depth = 1.0f;
+        bool colour = false;
+        gfx::Color colourValue = 0;
+        bool depth = false;
+        float depthValue = 1.0f;
     };
     void applyTexture(const gfx::DeviceState& state);
     static Lights lightsOf(const gfx::DeviceState& state);

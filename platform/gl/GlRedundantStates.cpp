@@ -159,6 +159,7 @@ RedundantStates redundantStates(const gfx::DeviceState& state, const gfx::Screen
         covers && (state.renderState(RenderState::AlphaBlendEnable) == 0 || redundant.blend);
     if (!depthTested || !depthPasses)
         return redundant;
+    redundant.passesAtDepthZero = true;
     const bool writes = state.renderState(RenderState::ZWriteEnable) != 0;
     redundant.depthWritesAsClear = writes && covers;
     redundant.depthTest = !writes || covers;

@@ -23,6 +23,8 @@ struct RedundantStates {
     bool depthWritesAsClear = false;
     // Every pixel of the viewport takes the draw's colour, whatever it held.
     bool paintsViewport = false;
+    // Depth tested, at depth 0 with a test that depth 0 passes whatever the buffer holds.
+    bool passesAtDepthZero = false;
 };
 
 // `indices` into `vertices`, strips parted by the restart index, as the renderer draws

@@ -673,56 +673,105 @@ TEST_F(GlFixedFunctionTest, DrawsWithoutTheirRedundantStatesLeaveTheSamePixelsAn
     EXPECT_NE(at(fullDropped, 200, 150), at(fullDropped, 280, 150));
 }
 
-// A clear waits for the next draw: sent as it was, unless that draw paints every pixel
-// of the same viewport, which makes its colour unneeded; its depth is kept either way.
-TEST_F(GlFixedFunctionTest, AClearWaitsForTheNextDrawAndIsDroppedOnlyWherePaintedOver)
+// A clear waits for the draws: its colour is dropped when the next draw paints every
+// pixel of the same viewport, and its depth waits while draws at depth 0 leave it as
+// the clear would; whatever a draw needs is sent before it.
+TEST_F(GlFixedFunctionTest, AClearWaitsAndIsDroppedOnlyWhereDrawsMakeItUnneeded)
 {
     constexpr Color CLEAR = 0xFF204060u;
     const Viewport whole{0, 0, 640, 480, 0.0f, 1.0f};
     const GLbitfield both = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto target = static_cast<GLuint>(bound);
     DeviceState plain = gameDeviceState();
     selectDiffuse(plain);
     const auto at = [this](int x, int y) { return context.pixel(x, y) & 0xFFFFFFu; };
+    const auto deeper = [&](float x, float y, Color colour, float z) {
+        const ScreenVertex corners[4] = {{x, y, z, 1, colour, 0, 0},
+                                         {x + 40, y, z, 1, colour, 0, 0},
+                                         {x, y + 40, z, 1, colour, 0, 0},
+                                         {x + 40, y + 40, z, 1, colour, 0, 0}};
+        renderer->drawScreenStrip(plain, corners, 4);
+    };
 
     // Nothing drawn: sent when asked for.
     context.clear(0xFFFFFFFFu);
-    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
     renderer->sendPendingClear();
     EXPECT_EQ(at(10, 10), 0x204060u);
     EXPECT_EQ(at(630, 470), 0x204060u);
 
-    // Painted over: what shows is the picture, over a depth cleared all the same.
+    // Painted over without depth writes: the picture shows, over a depth cleared all the same.
     context.clear(0xFFFFFFFFu);
-    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
     DeviceState unwritten = plain;
     unwritten.setRenderState(RenderState::ZWriteEnable, 0);
     quad(*renderer, unwritten, 0, 0, 640, 480, 0xFF00FF00u);
-    const ScreenVertex deep[4] = {{0, 0, 0.9f, 1, 0xFFFF0000u, 0, 0},
-                                  {40, 0, 0.9f, 1, 0xFFFF0000u, 0, 0},
-                                  {0, 40, 0.9f, 1, 0xFFFF0000u, 0, 0},
-                                  {40, 40, 0.9f, 1, 0xFFFF0000u, 0, 0}};
-    renderer->drawScreenStrip(plain, deep, 4);
+    deeper(0, 0, 0xFFFF0000u, 0.9f);
     EXPECT_EQ(at(20, 20), 0xFF0000u);
     EXPECT_EQ(at(320, 240), 0x00FF00u);
 
     // Blended over: the clear colour shows through.
     context.clear(0xFFFFFFFFu);
-    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
     quad(*renderer, plain, 0, 0, 640, 480, 0x80FFFFFFu);
     expectColour(context.pixel(320, 240), (0x20 + 0xFF) / 2, (0x40 + 0xFF) / 2, (0x60 + 0xFF) / 2);
 
     // Painting a smaller viewport: the clear still reaches the rest of its own.
     context.clear(0xFFFFFFFFu);
-    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
     DeviceState inside = plain;
     inside.viewport = {160, 120, 320, 240, 0.0f, 1.0f};
     quad(*renderer, inside, 160, 120, 320, 240, 0xFF00FF00u);
     EXPECT_EQ(at(320, 240), 0x00FF00u);
     EXPECT_EQ(at(10, 10), 0x204060u);
 
+    // Depth 0 written over part of a clear to 1: it hides what lies deeper there.
+    context.clear(0xFFFFFFFFu);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
+    quad(*renderer, plain, 0, 0, 40, 40, 0xFF00FF00u);
+    deeper(20, 0, 0xFFFF0000u, 0.5f);
+    EXPECT_EQ(at(30, 20), 0x00FF00u);
+    EXPECT_EQ(at(50, 20), 0xFF0000u);
+
+    // A title frame: the picture makes the depth 0 all over, text at depth 0 over it
+    // leaves it so, and a draw further down stays hidden. Shown, then cleared again: the
+    // next frame's depth is the new clear's.
+    const auto titleFrames = [&] {
+        context.clear(0xFFFFFFFFu);
+        renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
+        quad(*renderer, plain, 0, 0, 640, 480, 0xFF00FF00u);
+        quad(*renderer, plain, 100, 100, 50, 20, 0x80FFFFFFu);
+        quad(*renderer, plain, 300, 100, 50, 20, 0x00FFFFFFu);
+        deeper(0, 0, 0xFFFF0000u, 0.5f);
+        deeper(320, 240, 0xFF0000FFu, 0.0f);
+        renderer->sendPendingClear(GL_COLOR_BUFFER_BIT);
+        std::vector<Argb> first = context.pixels();
+        renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
+        quad(*renderer, plain, 0, 0, 640, 480, 0xFF00FF00u);
+        renderer->clearLater(target, whole, 480, GL_DEPTH_BUFFER_BIT, 0, 1.0f);
+        deeper(0, 0, 0xFFFF0000u, 0.5f);
+        renderer->sendPendingClear();
+        std::vector<Argb> second = context.pixels();
+        return std::make_pair(first, second);
+    };
+    const auto dropped = titleFrames();
+    renderer->setDroppingRedundantStates(false);
+    const auto sent = titleFrames();
+    renderer->setDroppingRedundantStates(true);
+    EXPECT_TRUE(dropped == sent);
+    const auto pixel = [](const std::vector<Argb>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(pixel(dropped.first, 20, 20), 0x00FF00u);
+    EXPECT_EQ(pixel(dropped.first, 340, 260), 0x0000FFu);
+    EXPECT_NE(pixel(dropped.first, 120, 110), 0x00FF00u);
+    EXPECT_EQ(pixel(dropped.second, 20, 20), 0xFF0000u);
+
     // A model draw sends it too.
     context.clear(0xFFFFFFFFu);
-    renderer->clearLater(whole, 480, both, CLEAR, 1.0f);
+    renderer->clearLater(target, whole, 480, both, CLEAR, 1.0f);
     const LitSquare square = loadLitSquare();
     ASSERT_NE(square.geometry, nullptr);
     renderer->drawGeometry(plain, *square.geometry, 0, static_cast<std::uint32_t>(square.model.indices.size()));
