@@ -265,6 +265,7 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
         key.alphaTest = false;
         key.alphaFunc = 0;
     }
+    key.whiteDiffuse = redundant.whiteDiffuse;
     settlePendingClear(state, redundant);
     GlFixedFunctionProgram* program = use(key);
     if (program == nullptr)

@@ -87,7 +87,7 @@ std::uint32_t ShaderKey::packed() const
         bits = bits << 2 | static_cast<std::uint32_t>(field);
     bits = bits << 3 | static_cast<std::uint32_t>(alphaFunc);
     bits = bits << 4 | static_cast<std::uint32_t>(lightCount);
-    for (const bool on : {screenSpace, lighting, textureBound, alphaTest})
+    for (const bool on : {screenSpace, lighting, textureBound, alphaTest, whiteDiffuse})
         bits = bits << 1 | (on ? 1u : 0u);
     return bits;
 }
@@ -163,7 +163,8 @@ std::string fixedFunctionFragmentSource(const ShaderKey& key)
            constant("colourOp", key.colourOp) + constant("colourArg1", key.colourArg1) +
            constant("colourArg2", key.colourArg2) + constant("alphaOp", key.alphaOp) +
            constant("alphaArg1", key.alphaArg1) + constant("alphaArg2", key.alphaArg2) +
-           flag("alphaTest", key.alphaTest) + constant("alphaFunc", key.alphaFunc) + R"(
+           flag("alphaTest", key.alphaTest) + constant("alphaFunc", key.alphaFunc) +
+           flag("whiteDiffuse", key.whiteDiffuse) + R"(
 in vec4 vertexColour;
 in vec2 texCoord;
 
@@ -173,9 +174,14 @@ uniform int alphaRef;
 out vec4 fragmentColour;
 
 // Stage 0: the current colour is the diffuse (lit or vertex) colour.
+vec4 diffuse()
+{
+    return whiteDiffuse ? vec4(1.0) : vertexColour;
+}
+
 vec4 argument(int which, vec4 texel)
 {
-    return which == ARG_TEXTURE ? texel : vertexColour;
+    return which == ARG_TEXTURE ? texel : diffuse();
 }
 
 vec4 combine(int op, int arg1, int arg2, vec4 texel)
@@ -186,7 +192,7 @@ vec4 combine(int op, int arg1, int arg2, vec4 texel)
         return argument(arg2, texel);
     if (op == OP_MODULATE)
         return argument(arg1, texel) * argument(arg2, texel);
-    return vertexColour;
+    return diffuse();
 }
 
 bool passes(int value)
@@ -206,7 +212,7 @@ void main()
     // No texture reads as opaque white.
     vec4 texel = textureBound ? texture(stageTexture, texCoord) : vec4(1.0);
     vec3 colour = combine(colourOp, colourArg1, colourArg2, texel).rgb;
-    float alpha = alphaOp == OP_DISABLE ? vertexColour.a : combine(alphaOp, alphaArg1, alphaArg2, texel).a;
+    float alpha = alphaOp == OP_DISABLE ? diffuse().a : combine(alphaOp, alphaArg1, alphaArg2, texel).a;
     alpha = clamp(alpha, 0.0, 1.0);
     // The alpha test compares the 8-bit alpha with the reference.
     if (alphaTest && !passes(int(alpha * 255.0 + 0.5)))

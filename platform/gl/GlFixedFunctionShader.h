@@ -47,6 +47,9 @@ struct ShaderKey {
     int alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
     bool alphaTest = false;
     int alphaFunc = 0;
+    // Screen strips whose every vertex is opaque white: the diffuse colour is 1 as a
+    // constant, so nothing of it is interpolated.
+    bool whiteDiffuse = false;
 
     // The key from a draw's state, with the lights it has.
     static ShaderKey of(const gfx::DeviceState& state, bool screenSpace, int lightCount);

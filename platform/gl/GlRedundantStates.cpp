@@ -17,6 +17,7 @@ using gfx::stateValue;
 
 struct StripFacts {
     bool opaqueVertices = true; // every vertex alpha 255
+    bool whiteVertices = true;  // every vertex opaque white
     bool atDepthZero = true;    // every vertex at depth 0 with w = 1
 };
 
@@ -28,10 +29,11 @@ StripFacts factsOf(const gfx::ScreenVertex* vertices, std::uint32_t vertexCount,
         if (indices[i] == RESTART_INDEX)
             continue;
         if (indices[i] >= vertexCount)
-            return {false, false};
+            return {false, false, false};
         const gfx::ScreenVertex& v = vertices[indices[i]];
         const bool unitW = v.rhw == 1.0f || v.rhw == 0.0f; // the shader takes rhw 0 as w = 1
         facts.opaqueVertices = facts.opaqueVertices && (v.colour >> 24) == 0xFFu && unitW;
+        facts.whiteVertices = facts.whiteVertices && v.colour == 0xFFFFFFFFu && unitW;
         facts.atDepthZero = facts.atDepthZero && v.z == 0.0f && unitW;
     }
     return facts;
@@ -142,6 +144,7 @@ RedundantStates redundantStates(const gfx::DeviceState& state, const gfx::Screen
         return redundant;
     const StripFacts facts = factsOf(vertices, vertexCount, indices, indexCount);
     const ShaderKey key = ShaderKey::of(state, true, 0);
+    redundant.whiteDiffuse = facts.whiteVertices;
     const bool texelAlphaOne = !key.textureBound || (textureOpaque && sampledSingly(state));
     const bool opaque = alphaIsOne(key, facts.opaqueVertices, texelAlphaOne);
 

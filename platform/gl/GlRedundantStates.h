@@ -5,6 +5,7 @@
 // then matter only when they can be had another way: not at all, or, for one solid
 // rectangle covering the viewport, as a clear of the viewport's depth to 0. Such a
 // rectangle, opaque, paints every pixel of the viewport: a colour clear before it is lost.
+// Vertices all opaque white make the diffuse colour a constant 1.
 // Software GL draws a full-screen picture about twice as fast without them.
 #pragma once
 
@@ -25,6 +26,8 @@ struct RedundantStates {
     bool paintsViewport = false;
     // Depth tested, at depth 0 with a test that depth 0 passes whatever the buffer holds.
     bool passesAtDepthZero = false;
+    // Every vertex opaque white at w = 1: the diffuse colour needs no interpolating.
+    bool whiteDiffuse = false;
 };
 
 // `indices` into `vertices`, strips parted by the restart index, as the renderer draws

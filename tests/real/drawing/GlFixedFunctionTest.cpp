@@ -637,6 +637,11 @@ TEST_F(GlFixedFunctionTest, DrawsWithoutTheirRedundantStatesLeaveTheSamePixelsAn
         unwritten.setRenderState(RenderState::ZWriteEnable, 0);
         quad(*renderer, unwritten, 560, 200, 60, 60, 0xFFFFFFFFu);
         deeper(550, 190, 80, 80, 0xFFFF0000u, 0.5f);
+        // White vertices, untextured and over a texture.
+        quad(*renderer, plain, 600, 0, 40, 20, 0xFFFFFFFFu);
+        DeviceState white = textured;
+        white.setStageState(0, TextureStageState::AlphaOp, stateValue(TextureOp::Disable));
+        quad(*renderer, white, 600, 20, 40, 20, 0xFFFFFFFFu);
         return context.pixels();
     };
     const auto fullScreen = [&] {
@@ -668,6 +673,8 @@ TEST_F(GlFixedFunctionTest, DrawsWithoutTheirRedundantStatesLeaveTheSamePixelsAn
     EXPECT_EQ(at(smallerDropped, 120, 405), 0x0000FFu);
     EXPECT_NE(at(smallerDropped, 70, 405), 0x0000FFu);
     EXPECT_EQ(at(smallerDropped, 590, 230), 0xFF0000u);
+    EXPECT_EQ(at(smallerDropped, 620, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(smallerDropped, 620, 30), texels[10] & 0xFFFFFFu);
     EXPECT_NE(at(fullDropped, 40, 60), 0x00FF00u);
     EXPECT_EQ(at(fullDropped, 40, 60), at(fullDropped, 120, 60));
     EXPECT_NE(at(fullDropped, 200, 150), at(fullDropped, 280, 150));

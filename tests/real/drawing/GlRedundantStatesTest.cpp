@@ -171,4 +171,33 @@ TEST(RedundantStates, KeepEveryStateThatCouldChangeAPixel)
     }
 }
 
+// The diffuse colour is taken as the constant 1 only when interpolating it could give nothing else.
+TEST(RedundantStates, WhiteDiffuseOnlyForOpaqueWhiteVerticesAtUnitW)
+{
+    const DeviceState state = testsupport::gameDeviceState();
+    struct WhiteCase {
+        std::string name;
+        std::vector<ScreenVertex> vertices;
+        bool white;
+    };
+    std::vector<ScreenVertex> oneGrey = rectangle(0, 0, 10, 10);
+    oneGrey[3].colour = 0xFFFFFFFEu;
+    std::vector<ScreenVertex> oneTranslucent = rectangle(0, 0, 10, 10);
+    oneTranslucent[0].colour = 0xFEFFFFFFu;
+    const std::vector<WhiteCase> cases = {
+        {"opaque white", rectangle(5, 5, 10, 10), true},
+        {"opaque white at rhw 0", rectangle(5, 5, 10, 10, 0xFFFFFFFFu, 0, 0), true},
+        {"opaque white deeper down", rectangle(5, 5, 10, 10, 0xFFFFFFFFu, 0.5f), true},
+        {"one vertex not white", oneGrey, false},
+        {"one vertex translucent", oneTranslucent, false},
+        {"w other than 1", rectangle(5, 5, 10, 10, 0xFFFFFFFFu, 0, 0.5f), false},
+    };
+    const std::uint32_t indices[4] = {0, 1, 2, 3};
+    for (const WhiteCase& c : cases) {
+        const RedundantStates got = platform::real::redundantStates(
+            state, c.vertices.data(), static_cast<std::uint32_t>(c.vertices.size()), indices, 4, false);
+        EXPECT_EQ(got.whiteDiffuse, c.white) << c.name;
+    }
+}
+
 } // namespace
