@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   # toolchain
   build-essential cmake pkg-config
-  # window, input, audio device
-  libsdl2-dev
+  # window, input, audio device; Xlib, to end the game when its X server goes away
+  libsdl2-dev libx11-dev
   # GL 3.3 core loader
   libepoxy-dev
   # images

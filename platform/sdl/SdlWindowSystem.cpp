@@ -4,6 +4,7 @@
 
 #include "platform/Service.h"
 #include "platform/input/KeyCodes.h"
+#include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/text/Text.h"
 #include "platform/window/DefaultHandling.h"
@@ -58,6 +59,8 @@ SdlWindowSystem::SdlWindowSystem()
         // SDL keeps the screen saver off by default; only an active window that
         // refuses it turns it off.
         SDL_EnableScreenSaver();
+        if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            endProgramWhenDisplayIsLost();
     }
 }
 
