@@ -4,7 +4,6 @@
 #include "platform/Service.h"
 #include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowSystem.h"
-#include "robustness/ChildRun.h"
 
 #include <gtest/gtest.h>
 
@@ -23,54 +22,36 @@ LResult passOn(WindowHandle window, MessageKind kind, WParam wParam, LParam lPar
     return platform::Service<WindowSystem>::get().defaultWindowProc(window, kind, wParam, lParam);
 }
 
+// The window system installed as the game installs it (so that it is torn down as the
+// program ends), a window on `display`, then the display stopped under the message loop.
+[[noreturn]] void pumpMessagesAsTheDisplayGoes(std::unique_ptr<testsupport::PrivateDisplay>& display)
+{
+    alarm(30); // a hang ends as a death by SIGALRM, not as a test that never returns
+    setenv("DISPLAY", display->name().c_str(), 1);
+    platform::Service<WindowSystem>::install(std::make_unique<platform::real::SdlWindowSystem>());
+    WindowSystem& windows = platform::Service<WindowSystem>::get();
+    windows.registerClass({"lost", &passOn});
+    if (windows.createWindow("lost", "lost", style::VISIBLE | style::CAPTION, 0, 0, 320, 240) == WindowHandle::None)
+        std::_Exit(3);
+    display.reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    Message message;
+    while (std::chrono::steady_clock::now() < until) {
+        while (windows.peekMessage(message))
+            windows.dispatchMessage(message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::exit(2); // still running 10 s after the display went
+}
+
 TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEndsWithExitCode1)
 {
+    // A process of its own from the start, so that its SDL and X connection are its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto display = std::make_unique<testsupport::PrivateDisplay>();
     ASSERT_TRUE(display->started());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    // The server goes once the child's window is up.
-    std::thread stopper([&] {
-        char byte = 0;
-        if (read(ready[0], &byte, 1) == 1)
-            display.reset();
-    });
-    const std::string name = display->name();
-    const test::ChildOutcome outcome = test::ChildRun::run(
-        [&](int& exitCode) {
-            setenv("DISPLAY", name.c_str(), 1);
-            // Installed as the game does, so that it is torn down as the program ends.
-            platform::Service<WindowSystem>::install(std::make_unique<platform::real::SdlWindowSystem>());
-            WindowSystem& windows = platform::Service<WindowSystem>::get();
-            windows.registerClass({"lost", &passOn});
-            const WindowHandle window =
-                windows.createWindow("lost", "lost", style::VISIBLE | style::CAPTION, 0, 0, 320, 240);
-            if (window == WindowHandle::None) {
-                exitCode = 3;
-                return std::string("no window");
-            }
-            const char byte = 1;
-            if (write(ready[1], &byte, 1) != 1) {
-                exitCode = 3;
-                return std::string("no word to the parent");
-            }
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            Message message;
-            while (std::chrono::steady_clock::now() < until) {
-                while (windows.peekMessage(message))
-                    windows.dispatchMessage(message);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            exitCode = 2;
-            return std::string("still running 10 s after the display went");
-        },
-        std::chrono::seconds(20));
-    close(ready[1]);
-    stopper.join();
-    close(ready[0]);
-    EXPECT_TRUE(outcome.exited) << outcome.describe();
-    EXPECT_EQ(outcome.exitCode, 1) << outcome.describe();
-    EXPECT_FALSE(outcome.timedOut) << outcome.describe();
+    EXPECT_EXIT(pumpMessagesAsTheDisplayGoes(display), testing::ExitedWithCode(1),
+                "The connection to the display :[0-9]+ was lost");
 }
 
 } // namespace
