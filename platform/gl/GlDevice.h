@@ -57,13 +57,6 @@ public:
     // Whether consecutive draws are merged (on from the start); off sends every draw on
     // its own, for comparing the two.
     void setMergingDraws(bool on) { queue->setMerging(on); }
-    // Whether screen draws go without the states that cannot change their pixels (on
-    // from the start); off sends every state, for comparing the two.
-    void setDroppingRedundantStates(bool on)
-    {
-        queue->flush();
-        pipeline->setDroppingRedundantStates(on);
-    }
     // Whether this frame draws straight into the window (else into the off-screen
     // back buffer, shown scaled).
     bool drawsIntoWindow() const { return drawingIntoWindow; }

@@ -7,7 +7,6 @@
 #include "platform/gl/GlGeometry.h"
 #include "platform/gl/GlInstanceData.h"
 #include "platform/gl/GlTexture.h"
-#include "platform/gl/GlViewportClear.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -83,6 +82,13 @@ float channel(gfx::Color colour, int shift)
 bool sameRectangle(const gfx::Viewport& a, const gfx::Viewport& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+GLuint boundDrawFramebuffer()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
 }
 
 GLenum cullFace(std::uint32_t mode)
@@ -278,8 +284,10 @@ void GlFixedFunction::drawScreenStrips(const gfx::DeviceState& state, const gfx:
     const std::size_t indexAt = stream.write(indices, indexBytes, sizeof(std::uint32_t));
     if (vertexAt == GlStreamBuffer::npos || indexAt == GlStreamBuffer::npos)
         return;
-    if (redundant.depthWritesAsClear)
-        clearDepthToZero(state);
+    if (redundant.depthWritesAsClear) {
+        clearLater(boundDrawFramebuffer(), state.viewport, state.targetHeight, GL_DEPTH_BUFFER_BIT, 0, 0.0f);
+        sendPendingClear(GL_DEPTH_BUFFER_BIT);
+    }
     applyPipeline(state, *program, redundant);
     applyTexture(state);
     gl.bindVertexArray(screenArray.get());
@@ -365,25 +373,23 @@ void GlFixedFunction::sendPendingClear(GLbitfield buffers)
         clear.depth = false;
     }
     if (sent != 0) {
-        // The clear goes to its own framebuffer, whichever is bound now.
-        GLint bound = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-        if (static_cast<GLuint>(bound) != clear.framebuffer)
+        // The clear goes to its own framebuffer, whichever is bound now, and only inside
+        // its viewport (rows counted from the top, GL's from the bottom).
+        const GLuint bound = boundDrawFramebuffer();
+        if (bound != clear.framebuffer)
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, clear.framebuffer);
-        clearViewport(clear.viewport, clear.targetHeight, sent);
-        if (static_cast<GLuint>(bound) != clear.framebuffer)
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+        const gfx::Viewport& v = clear.viewport;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(v.x), static_cast<GLint>(clear.targetHeight) - static_cast<GLint>(v.y + v.height),
+                  static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+        glClear(sent);
+        glDisable(GL_SCISSOR_TEST);
+        if (bound != clear.framebuffer)
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, bound);
         forgetGlState(); // the depth mask, at least, is no longer what the cache holds
     }
     if (!clear.colour && !clear.depth)
         pendingClear.reset();
-}
-
-void GlFixedFunction::clearDepthToZero(const gfx::DeviceState& state)
-{
-    gl.depth(false, true, compareFunction(state.renderState(RenderState::ZFunc)));
-    glClearDepth(0.0);
-    clearViewport(state.viewport, state.targetHeight, GL_DEPTH_BUFFER_BIT);
 }
 
 void GlFixedFunction::drawGeometry(const gfx::DeviceState& state, const gfx::Geometry& geometry,

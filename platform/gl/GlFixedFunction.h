@@ -115,18 +115,7 @@ private:
     RedundantStates redundantStatesOf(const gfx::DeviceState& state, const gfx::ScreenVertex* vertices,
                                       std::uint32_t vertexCount, const std::uint32_t* indices,
                                       std::uint32_t indexCount) const;
-    void clearDepthToZero(const gfx::DeviceState& state);
     void settlePendingClear(const gfx::DeviceState& state, RedundantStates& redundant);
-
-    struct PendingClear {
-        GLuint framebuffer = 0;
-        gfx::Viewport viewport;
-        std::uint32_t targetHeight = 0;
-        bool colour = false;
-        gfx::Color colourValue = 0;
-        bool depth = false;
-        float depthValue = 1.0f;
-    };
     void applyTexture(const gfx::DeviceState& state);
     static Lights lightsOf(const gfx::DeviceState& state);
     void applyLights(const Lights& lights, GlFixedFunctionProgram& program);
@@ -141,6 +130,15 @@ private:
     GlStateCache gl;
     std::uint64_t draws = 0;
     bool droppingRedundantStates = true;
+    struct PendingClear {
+        GLuint framebuffer = 0;
+        gfx::Viewport viewport;
+        std::uint32_t targetHeight = 0;
+        bool colour = false;
+        gfx::Color colourValue = 0;
+        bool depth = false;
+        float depthValue = 1.0f;
+    };
     std::optional<PendingClear> pendingClear;
     std::vector<std::uint32_t> stripIndices;
     std::vector<float> singleInstance;
