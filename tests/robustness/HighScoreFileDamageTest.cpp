@@ -226,7 +226,8 @@ TEST(HighScoreFileDamage, WhatStandsAtTheFilesNameKeepsItsKindAndMode)
          "000000000000", false, "200", false, "", ""},
         {"a read-only file",
          [&](const auto& folder) {
-             oldFile(folder, "Media/option.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             using fs::perms;
+             oldFile(folder, "Media/option.ini", perms::owner_read | perms::group_read | perms::others_read);
          },
          "000000000010", true, "444", false, "", ""},
         {"a link to a file beside Media",
@@ -275,7 +276,8 @@ TEST(HighScoreFileDamage, WhatStandsAtTheFilesNameKeepsItsKindAndMode)
         const PlayReport report = play(setup);
         ASSERT_EQ(report.number("plainPermissions"), 1) << "the child kept root's power over permissions";
         EXPECT_EQ(report.text("highScoreAtStart"), c.highScoreAtStart);
-        EXPECT_EQ(report.text("optionFile"), c.takesTheScore ? "HighScore=" + report.text("highScore") + "\r\n" : OLD_FILE);
+        const std::string saved = "HighScore=" + report.text("highScore") + "\r\n";
+        EXPECT_EQ(report.text("optionFile"), c.takesTheScore ? saved : OLD_FILE);
         EXPECT_EQ(report.number("modeAtExit") & 0777, std::stoi(c.mode, nullptr, 8));
         EXPECT_EQ(report.number("optionIsLink"), c.isLink ? 1 : 0);
         EXPECT_EQ(report.text("strayEntries"), c.strayEntries);

@@ -200,28 +200,56 @@ TEST(HighScoreFile, ASaveWritesThroughLinksAndKeepsTheFilesMode)
     };
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const Case cases[] = {
-        {"a link to a file", [&](auto& f) { fs::create_directory(f.file("d")); file(f, "d/real.ini", fs::perms(0644));
-                                            link(f, "option.ini", "d/real.ini"); },
+        {"a link to a file",
+         [&](auto& f) {
+             fs::create_directory(f.file("d"));
+             file(f, "d/real.ini", fs::perms(0644));
+             link(f, "option.ini", "d/real.ini");
+         },
          true, "d/ d/real.ini=file:HighScore=000000004200:644 option.ini->d/real.ini "},
-        {"an absolute link", [&](auto& f) { file(f, "real.ini", fs::perms(0600)); link(f, "option.ini", f.file("real.ini")); },
+        {"an absolute link",
+         [&](auto& f) {
+             file(f, "real.ini", fs::perms(0600));
+             link(f, "option.ini", f.file("real.ini"));
+         },
          true, nullptr},
         {"a chain of links, one relative to its own folder",
-         [&](auto& f) { fs::create_directory(f.file("d")); file(f, "real.ini", fs::perms(0644));
-                        link(f, "d/next", "../real.ini"); link(f, "option.ini", "d/next"); },
+         [&](auto& f) {
+             fs::create_directory(f.file("d"));
+             file(f, "real.ini", fs::perms(0644));
+             link(f, "d/next", "../real.ini");
+             link(f, "option.ini", "d/next");
+         },
          true, "d/ d/next->../real.ini option.ini->d/next real.ini=file:HighScore=000000004200:644 "},
-        {"a dangling link", [&](auto& f) { fs::create_directory(f.file("d")); link(f, "option.ini", "d/new.ini"); },
+        {"a dangling link",
+         [&](auto& f) {
+             fs::create_directory(f.file("d"));
+             link(f, "option.ini", "d/new.ini");
+         },
          true, "d/ d/new.ini=file:HighScore=000000004200:644 option.ini->d/new.ini "},
-        {"a link to a folder", [&](auto& f) { fs::create_directory(f.file("d")); link(f, "option.ini", "d"); },
+        {"a link to a folder",
+         [&](auto& f) {
+             fs::create_directory(f.file("d"));
+             link(f, "option.ini", "d");
+         },
          false, "d/ option.ini->d "},
-        {"a dangling link into no folder", [&](auto& f) { link(f, "option.ini", "none/new.ini"); },
-         false, "option.ini->none/new.ini "},
-        {"a loop of links", [&](auto& f) { link(f, "option.ini", "other"); link(f, "other", "option.ini"); },
+        {"a dangling link into no folder", [&](auto& f) { link(f, "option.ini", "none/new.ini"); }, false,
+         "option.ini->none/new.ini "},
+        {"a loop of links",
+         [&](auto& f) {
+             link(f, "option.ini", "other");
+             link(f, "other", "option.ini");
+         },
          false, "option.ini->other other->option.ini "},
-        {"a read-only file", [&](auto& f) { file(f, "option.ini", readOnly); },
-         true, "option.ini=file:HighScore=000000004200:444 "},
-        {"a file for its owner alone", [&](auto& f) { file(f, "option.ini", fs::perms(0600)); },
-         true, "option.ini=file:HighScore=000000004200:600 "},
-        {"a link to a read-only file", [&](auto& f) { file(f, "real.ini", readOnly); link(f, "option.ini", "real.ini"); },
+        {"a read-only file", [&](auto& f) { file(f, "option.ini", readOnly); }, true,
+         "option.ini=file:HighScore=000000004200:444 "},
+        {"a file for its owner alone", [&](auto& f) { file(f, "option.ini", fs::perms(0600)); }, true,
+         "option.ini=file:HighScore=000000004200:600 "},
+        {"a link to a read-only file",
+         [&](auto& f) {
+             file(f, "real.ini", readOnly);
+             link(f, "option.ini", "real.ini");
+         },
          true, "option.ini->real.ini real.ini=file:HighScore=000000004200:444 "},
     };
     for (const Case& c : cases) {

@@ -192,10 +192,11 @@ TEST(Files, LeftOverReplacementsGoWhileAWriteInProgressStays)
     fs::create_directory(dir.file("d"));
     fs::create_symlink("d/real.ini", dir.file("option.ini"));
     const std::string mark(files::REPLACEMENT_MARK);
-    for (const std::string& name : {std::string("d/real.ini"), "d/real.ini" + mark + "Killed", "d/real.ini" + mark + "InWork",
-                                    "d/real.ini" + mark + "TooLong", std::string("d/real.ini.backup"),
-                                    "d/other.ini" + mark + "Killed",
-                                    "option.ini" + mark + "Killed"}) {
+    const std::vector<std::string> written = {"d/real.ini",           "d/real.ini" + mark + "Killed",
+                                              "d/real.ini" + mark + "InWork", "d/real.ini" + mark + "TooLong",
+                                              "d/real.ini.backup",    "d/other.ini" + mark + "Killed",
+                                              "option.ini" + mark + "Killed"};
+    for (const std::string& name : written) {
         dir.write(name, "HighScore=0000");
     }
     fs::create_directory(dir.file("d/real.ini" + mark + "Folder"));

@@ -351,7 +351,9 @@ TEST_P(TwoCopiesInOneFolder, SavingInTurnKeepsTheHigherScore)
     };
     const Copy lowerCopy{lower, row.lower, lowerScore};
     const Copy higherCopy{higher, row.higher, higherScore};
-    for (const Copy& copy : row.lowerEndsLast ? std::vector{higherCopy, lowerCopy} : std::vector{lowerCopy, higherCopy}) {
+    const std::vector<Copy> inTurn =
+        row.lowerEndsLast ? std::vector{higherCopy, lowerCopy} : std::vector{lowerCopy, higherCopy};
+    for (const Copy& copy : inTurn) {
         SCOPED_TRACE(copy.program);
         EXPECT_TRUE(showsHighScore(copy.session, copy.readAtStart)) << "the high score shown changed";
         copy.session.tap("Escape");
@@ -363,10 +365,13 @@ TEST_P(TwoCopiesInOneFolder, SavingInTurnKeepsTheHigherScore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TwoCopiesInOneFolder,
-                         ::testing::Values(SavingInTurn{"game", "game_easy", true}, SavingInTurn{"game", "game_easy", false},
-                                           SavingInTurn{"game_easy", "game", true}, SavingInTurn{"game_easy", "game", false}),
+                         ::testing::Values(SavingInTurn{"game", "game_easy", true},
+                                           SavingInTurn{"game", "game_easy", false},
+                                           SavingInTurn{"game_easy", "game", true},
+                                           SavingInTurn{"game_easy", "game", false}),
                          [](const auto& row) {
-                             return std::string(row.param.lower) + "Lower" + (row.param.lowerEndsLast ? "EndsLast" : "EndsFirst");
+                             const char* ending = row.param.lowerEndsLast ? "EndsLast" : "EndsFirst";
+                             return std::string(row.param.lower) + "Lower" + ending;
                          });
 
 } // namespace

@@ -29,13 +29,15 @@ std::string shotFolder()
 
 } // namespace
 
-GameSession::GameSession(std::string name) : program(std::move(name)), scratch(std::make_shared<test::ScratchFolder>())
+GameSession::GameSession(std::string name)
+    : program(std::move(name)), scratch(std::make_shared<test::ScratchFolder>())
 {
     fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch->file(program));
     test::linkProjectMedia(scratch->file("Media"));
 }
 
-GameSession::GameSession(std::string name, const GameSession& besides) : program(std::move(name)), scratch(besides.scratch)
+GameSession::GameSession(std::string name, const GameSession& besides)
+    : program(std::move(name)), scratch(besides.scratch)
 {
     fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch->file(program), fs::copy_options::skip_existing);
 }
