@@ -94,6 +94,10 @@ public:
     std::string musicPath(int index) const;
     // The high-score file's full path.
     std::string optionFilePath() const;
+    // Saves the high score as the exit does (never lowering the stored one); safe to
+    // call again, and from any way the program ends that can still save. False when
+    // nothing was written.
+    bool saveHighScore() const;
 
     MersenneTwister random;
     std::unique_ptr<DigitString> score;

@@ -38,7 +38,7 @@ Game::Game() : Application("Valmoret", 1, false, 0)
     createPools();
     score = std::make_unique<DigitString>(12);
     highScore = std::make_unique<DigitString>(12);
-    highscore::read(optionFilePath(), *highScore);
+    highscore::load(optionFilePath(), *highScore);
     stageScript = std::make_unique<StageScript>(programDir + "Media/" + edition::SCRIPT_FILE);
 }
 
@@ -120,7 +120,7 @@ void Game::createPools()
 
 Game::~Game()
 {
-    highscore::write(optionFilePath(), *highScore);
+    saveHighScore();
     if (backgroundVideo != nullptr) {
         backgroundVideo->stop();
     }
@@ -202,6 +202,11 @@ std::string Game::musicPath(int index) const
 std::string Game::optionFilePath() const
 {
     return programDir + "Media/option.ini";
+}
+
+bool Game::saveHighScore() const
+{
+    return highscore::save(optionFilePath(), *highScore);
 }
 
 void Game::playMusic(int index)

@@ -25,4 +25,21 @@ bool write(const std::string& path, const DigitString& highScore)
     return platform::files::replaceTextFile(path, lines.toText());
 }
 
+void load(const std::string& path, DigitString& highScore)
+{
+    platform::files::removeLeftOverReplacements(path);
+    read(path, highScore);
+}
+
+bool save(const std::string& path, const DigitString& highScore)
+{
+    // Unread, the stored score could be the higher one.
+    if (platform::files::isUnreadable(path)) {
+        return false;
+    }
+    DigitString stored(highScore.getWidth());
+    read(path, stored);
+    return write(path, stored.compare(highScore) > 0 ? stored : highScore);
+}
+
 } // namespace highscore

@@ -1,10 +1,12 @@
-// The program's own file and file search on POSIX.
+// The program's own file, file search and whether a file can be read, on POSIX.
 #include "platform/files/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace platform::files {
@@ -116,6 +118,20 @@ bool findFirst(const std::string& pattern)
         return false;
     }
     return anyEntryMatches(folder, name);
+}
+
+// Opened rather than asked: the permission checks are then exactly a read's. Without
+// blocking, so that a pipe does not wait for a writer.
+bool isUnreadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno != ENOENT && errno != ENOTDIR;
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return !regular;
 }
 
 } // namespace platform::files

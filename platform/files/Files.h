@@ -61,8 +61,25 @@ bool writeWholeFile(const std::string& path, std::string_view data);
 
 // Writes the bytes to a new file beside the old one and renames it over the old one:
 // the old file stays whole unless the new one was written completely. False when it
-// was not (the old file is then untouched).
+// was not (the old file is then untouched). A symbolic link (or a chain of them) stays:
+// the file it leads to is replaced, and made when missing; the old file's permission
+// bits stay, a new file gets 0644. Anything there that is not a file (a folder, a
+// pipe, a device) is never replaced: false.
 bool replaceWholeFile(const std::string& path, std::span<const std::uint8_t> data);
+
+// The temporary file of a replacement is named after the file its links lead to:
+// the file's name, this mark and six random characters, beside it. It is locked
+// (flock) while it is written.
+inline constexpr std::string_view REPLACEMENT_MARK = ".saving-";
+
+// Removes what killed replacements of the file left beside it (their temporary files),
+// leaving alone those that another running program is still writing (locked).
+void removeLeftOverReplacements(const std::string& path);
+
+// True when something is at the path (links followed) that cannot be read as a file:
+// no permission to open it, or not a regular file (a folder, a pipe, a device). False
+// when it can, or when nothing is there.
+bool isUnreadable(const std::string& path);
 
 // Text mode on reading: CR directly before LF is dropped, a 0x1A byte ends the
 // text as the file's end would; every other byte stays.

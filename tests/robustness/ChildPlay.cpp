@@ -54,6 +54,7 @@ void reportDisk(const std::string& media, PlayReport& report)
     const std::string option = media + "/option.ini";
     std::error_code error;
     report.set("optionIsFolder", std::filesystem::is_directory(option, error) ? 1 : 0);
+    report.set("optionIsLink", std::filesystem::is_symlink(option, error) ? 1 : 0);
     if (std::filesystem::is_regular_file(option, error)) {
         const auto size = std::filesystem::file_size(option, error);
         report.set("optionFileSize", static_cast<long long>(size));
@@ -92,6 +93,9 @@ ChildOutcome ChildPlay::run(PlayReport& report) const
                 beforeExit(driver, minute, seen);
             }
             driver.endGame();
+            if (afterExit) {
+                afterExit(driver, seen);
+            }
             reportDisk(driver.folder().file("Media"), seen);
             seen.set("exited", 1);
             return seen.encode();

@@ -22,6 +22,8 @@ struct ChildPlay {
     std::function<void(GameDriver&, PlayReport&)> atStart;
     // After the minute, before the exit.
     std::function<void(GameDriver&, ScriptedMinute&, PlayReport&)> beforeExit;
+    // After the exit, before the disk is looked at.
+    std::function<void(GameDriver&, PlayReport&)> afterExit;
 
     // The child's limit: generous, as sanitizer builds run several times slower.
     static constexpr std::chrono::seconds LIMIT{240};

@@ -1,17 +1,26 @@
-// "option.ini" damaged, and the disk failing it at the exit, each in a child that
-// plays the scripted minute: a file that cannot be read leaves the high score at 0,
-// and a write that cannot be done leaves the old file whole and nothing beside it.
+// "option.ini" damaged, the disk failing it at the exit, another copy saving beside
+// this one, and what stands at the file's name, each in a child that plays the scripted
+// minute: a file that cannot be parsed leaves the high score at 0, a write that cannot
+// be done leaves the old file whole and nothing beside it, and a stored score is never
+// lowered.
 #include "gameplay/score/HighScoreFile.h"
+#include "platform/files/Files.h"
 #include "robustness/ChildPlay.h"
 #include "robustness/DamagedBytes.h"
+#include "robustness/PlainPermissions.h"
 #include "robustness/PrivateDisk.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -142,6 +151,137 @@ TEST(HighScoreFileDamage, AFailedWriteAtExitKeepsTheOldFileWhole)
         EXPECT_EQ(report.number("writeSucceeds"), 0);
         EXPECT_EQ(report.text("optionFile"), OLD_FILE);
         EXPECT_EQ(report.text("strayEntries"), "");
+    }
+}
+
+// Another copy in the same folder (the other edition, say) saves its own high score
+// while this one plays, or after this one has ended: the file keeps the larger, and
+// the high score this one shows stays its own.
+TEST(HighScoreFileDamage, TwoCopiesSavingInTurnKeepTheLargerScore)
+{
+    enum class Moment { WhileThisOnePlays, AfterThisOneEnds };
+    struct Case {
+        const char* name;
+        Moment moment;
+        std::string other;
+    };
+    const Case cases[] = {
+        {"a higher score saved while this one plays", Moment::WhileThisOnePlays, "900000000000"},
+        {"a lower score saved while this one plays", Moment::WhileThisOnePlays, "000000000001"},
+        {"a higher score saved after this one ends", Moment::AfterThisOneEnds, "900000000000"},
+        {"a lower score saved after this one ends", Moment::AfterThisOneEnds, "000000000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto otherCopySaves = [&c](test::GameDriver& driver, PlayReport& report) {
+            DigitString otherHighScore(12);
+            otherHighScore.setFromText(c.other);
+            report.set("otherSaved", highscore::save(driver.mediaPath("option.ini"), otherHighScore) ? 1 : 0);
+        };
+        test::ChildPlay setup;
+        setup.options.optionFile = OLD_FILE;
+        if (c.moment == Moment::WhileThisOnePlays) {
+            setup.atStart = otherCopySaves;
+        } else {
+            setup.afterExit = otherCopySaves;
+        }
+        const PlayReport report = play(setup);
+        EXPECT_EQ(report.number("otherSaved"), 1);
+        EXPECT_EQ(report.text("highScoreAtStart"), "000000000010");
+        const std::string own = report.text("highScore");
+        EXPECT_GT(own, "000000000010") << "the minute scores";
+        EXPECT_LT(own, "900000000000") << "the play shows its own high score";
+        EXPECT_EQ(report.text("optionFile"), "HighScore=" + std::max(own, c.other) + "\r\n");
+        EXPECT_EQ(report.text("strayEntries"), "");
+    }
+}
+
+// What stands at the file's name as the game starts, for a player without root's power
+// over permissions. A file the player may not read is left as it is; a read-only file
+// takes the score and stays read-only; through a link the linked file takes it; a save
+// killed part way left its temporary file, which the start removes, while another
+// copy's save in progress keeps its own.
+TEST(HighScoreFileDamage, WhatStandsAtTheFilesNameKeepsItsKindAndMode)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const test::ScratchFolder&)> beforeGame;
+        const char* highScoreAtStart;
+        bool takesTheScore; // else the old file stays as it was
+        const char* mode;
+        bool isLink;
+        std::string strayEntries;
+        const char* scoresFolder; // what the folder beside Media holds afterwards
+    };
+    const auto oldFile = [](const test::ScratchFolder& folder, const std::string& name, fs::perms mode) {
+        folder.write(name, OLD_FILE);
+        fs::permissions(folder.file(name), mode);
+    };
+    const std::string mark(platform::files::REPLACEMENT_MARK);
+    int saveInProgress = -1;
+    const Case cases[] = {
+        {"a file the player may not read",
+         [&](const auto& folder) { oldFile(folder, "Media/option.ini", fs::perms::owner_write); },
+         "000000000000", false, "200", false, "", ""},
+        {"a read-only file",
+         [&](const auto& folder) {
+             using fs::perms;
+             oldFile(folder, "Media/option.ini", perms::owner_read | perms::group_read | perms::others_read);
+         },
+         "000000000010", true, "444", false, "", ""},
+        {"a link to a file beside Media",
+         [&](const auto& folder) {
+             fs::create_directory(folder.file("scores"));
+             oldFile(folder, "scores/real.ini", fs::perms(0640));
+             fs::create_symlink("../scores/real.ini", folder.file("Media/option.ini"));
+         },
+         "000000000010", true, "640", true, "", "real.ini "},
+        {"a dangling link",
+         [&](const auto& folder) {
+             fs::create_directory(folder.file("scores"));
+             fs::create_symlink("../scores/new.ini", folder.file("Media/option.ini"));
+         },
+         "000000000000", true, "644", true, "", "new.ini "},
+        {"a killed save's leftover and another copy's save in progress",
+         [&](const auto& folder) {
+             oldFile(folder, "Media/option.ini", fs::perms(0644));
+             folder.write("Media/option.ini" + mark + "Killed", "HighScore=00");
+             folder.write("Media/option.ini" + mark + "InWork", "HighScore=00");
+             saveInProgress = ::open(folder.file("Media/option.ini" + mark + "InWork").c_str(), O_RDONLY);
+             ::flock(saveInProgress, LOCK_EX);
+         },
+         "000000000010", true, "644", false, "option.ini" + mark + "InWork ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ChildPlay setup;
+        setup.prepare = [](PlayReport& report) {
+            report.set("plainPermissions", test::usePlainFilePermissions() ? 1 : 0);
+            return true;
+        };
+        setup.options.beforeGame = c.beforeGame;
+        setup.afterExit = [](test::GameDriver& driver, PlayReport& report) {
+            // Read permission given back, to look at what the file holds.
+            std::error_code error;
+            const std::string option = driver.mediaPath("option.ini");
+            report.set("modeAtExit", static_cast<long long>(fs::status(option, error).permissions()));
+            fs::permissions(option, fs::perms::owner_read, fs::perm_options::add, error);
+            std::string scores;
+            for (const auto& entry : fs::directory_iterator(driver.folder().file("scores"), error)) {
+                scores += entry.path().filename().string() + " ";
+            }
+            report.set("scoresFolder", scores);
+        };
+        const PlayReport report = play(setup);
+        ASSERT_EQ(report.number("plainPermissions"), 1) << "the child kept root's power over permissions";
+        EXPECT_EQ(report.text("highScoreAtStart"), c.highScoreAtStart);
+        const std::string saved = "HighScore=" + report.text("highScore") + "\r\n";
+        EXPECT_EQ(report.text("optionFile"), c.takesTheScore ? saved : OLD_FILE);
+        EXPECT_EQ(report.number("modeAtExit") & 0777, std::stoi(c.mode, nullptr, 8));
+        EXPECT_EQ(report.number("optionIsLink"), c.isLink ? 1 : 0);
+        EXPECT_EQ(report.text("strayEntries"), c.strayEntries);
+        EXPECT_EQ(report.text("scoresFolder"), c.scoresFolder);
     }
 }
 

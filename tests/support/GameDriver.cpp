@@ -85,6 +85,9 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());
     platform::files::overrideProgramFilePath(scratch.file("game"));
+    if (options.beforeGame) {
+        options.beforeGame(scratch);
+    }
     gameInstance = new Game();
     running = true;
     gameInstance->framesPerSecond = 60.0;

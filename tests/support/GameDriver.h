@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,8 @@ struct GameDriverOptions {
     std::string optionFile;
     // The default background video as the fake video source plays it.
     platform::fake::FakeVideoSpec video;
+    // Runs on the scratch folder once the data is in place, right before the Game is built.
+    std::function<void(const ScratchFolder&)> beforeGame;
 };
 
 class GameDriver {

@@ -1,4 +1,5 @@
-// The file layer: program path, file search, whole files and text mode.
+// The file layer: program path, file search, whole files, text mode and what killed
+// replacements leave.
 #include "platform/files/Files.h"
 
 #include "support/ScratchFolder.h"
@@ -6,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -176,3 +182,43 @@ TEST(Files, InputFileReadsInPieces)
 }
 
 } // namespace
+
+// A killed replacement leaves its temporary file unlocked; one still being written holds
+// its lock. Only the first kind goes, and only the file's own.
+TEST(Files, LeftOverReplacementsGoWhileAWriteInProgressStays)
+{
+    namespace fs = std::filesystem;
+    test::ScratchFolder dir;
+    fs::create_directory(dir.file("d"));
+    fs::create_symlink("d/real.ini", dir.file("option.ini"));
+    const std::string mark(files::REPLACEMENT_MARK);
+    const std::vector<std::string> written = {"d/real.ini",           "d/real.ini" + mark + "Killed",
+                                              "d/real.ini" + mark + "InWork", "d/real.ini" + mark + "TooLong",
+                                              "d/real.ini.backup",    "d/other.ini" + mark + "Killed",
+                                              "option.ini" + mark + "Killed"};
+    for (const std::string& name : written) {
+        dir.write(name, "HighScore=0000");
+    }
+    fs::create_directory(dir.file("d/real.ini" + mark + "Folder"));
+    // Another program's write in progress: a lock of its own on the file.
+    const int inWork = ::open(dir.file("d/real.ini" + mark + "InWork").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(inWork, 0);
+    ASSERT_EQ(::flock(inWork, LOCK_EX), 0);
+    const int before = openDescriptorCount();
+
+    files::removeLeftOverReplacements(dir.file("option.ini"));
+
+    EXPECT_EQ(openDescriptorCount(), before);
+    ::close(inWork);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.file("d"))) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected = {"other.ini" + mark + "Killed", "real.ini", "real.ini.backup",
+                                               "real.ini" + mark + "Folder", "real.ini" + mark + "InWork",
+                                               "real.ini" + mark + "TooLong"};
+    EXPECT_EQ(left, expected);
+    // Beside the link itself nothing is the linked file's.
+    EXPECT_TRUE(fs::exists(dir.file("option.ini" + mark + "Killed")));
+}

@@ -3,6 +3,7 @@
 // video change through a stand-in dialog tool, a play with fire, moves, pause and
 // halt until the game over, the return to the title and EXIT; then the exit code
 // and the high score in "option.ini". Pictures of each moment go to build/e2e-shots/.
+// Then two programs in one folder, saving the high score in turn.
 #include "GameSession.h"
 #include "ScreenGrab.h"
 #include "ScreenText.h"
@@ -43,6 +44,13 @@ constexpr int VIDEO_SOUND_LINE = 2;
 constexpr int EXIT_LINE = 3;
 
 const std::string OLD_HIGH_SCORE = "000000000010";
+
+// The twelve digits of the score display at x, or "" when they do not read as digits.
+std::string digitsAt(const testsupport::ScreenText& text, const Image& picture, int x)
+{
+    const std::string digits = text.read(picture, x, 0, DIGITS, "0123456789");
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ? digits : "";
+}
 
 class GameEndToEnd : public ::testing::TestWithParam<std::string> {
 protected:
@@ -96,11 +104,7 @@ protected:
     }
 
     // The twelve digits of the score display at x, or "" when they do not read as digits.
-    std::string digitsAt(const Image& picture, int x) const
-    {
-        const std::string digits = text.read(picture, x, 0, DIGITS, "0123456789");
-        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ? digits : "";
-    }
+    std::string digitsAt(const Image& picture, int x) const { return ::digitsAt(text, picture, x); }
 
     // Two pictures a while apart that are the same: the play stands still.
     bool standsStill()
@@ -299,5 +303,75 @@ TEST_P(GameEndToEnd, APlayFromTheTitleMenuToTheGameOverAndExit)
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameEndToEnd, ::testing::Values("game", "game_easy"),
                          [](const auto& edition) { return edition.param; });
+
+// Two copies in one folder, one of each edition, each ended with Esc in turn: one
+// started on a lower stored score, the other after the file was given a higher one (by
+// an earlier run). Whichever ends last, the file keeps the higher score, and each copy
+// shows the high score it read at its start until it ends.
+struct SavingInTurn {
+    const char* lower;
+    const char* higher;
+    bool lowerEndsLast;
+};
+
+void PrintTo(const SavingInTurn& row, std::ostream* out)
+{
+    *out << row.lower << " on the lower score, ending " << (row.lowerEndsLast ? "last" : "first");
+}
+
+class TwoCopiesInOneFolder : public ::testing::TestWithParam<SavingInTurn> {};
+
+TEST_P(TwoCopiesInOneFolder, SavingInTurnKeepsTheHigherScore)
+{
+    const std::string lowerScore = OLD_HIGH_SCORE;
+    const std::string higherScore = "000000005000";
+    const SavingInTurn& row = GetParam();
+    GameSession lower(row.lower);
+    GameSession higher(row.higher, lower);
+    const testsupport::ScreenText text(lower.folder().file("Media/Font/fonts.png"));
+    ASSERT_TRUE(text.loaded());
+    const test::ScratchFolder noTools;
+    const auto showsHighScore = [&](GameSession& session, const std::string& score) {
+        return session
+            .waitForWindow([&](const Image& p) { return digitsAt(text, p, HIGH_SCORE_X) == score; }, seconds(30))
+            .has_value();
+    };
+
+    lower.folder().write("Media/option.ini", "HighScore=" + lowerScore + "\r\n");
+    ASSERT_TRUE(lower.start(noTools.path())) << "no window of " << row.lower;
+    ASSERT_TRUE(showsHighScore(lower, lowerScore)) << row.lower << " shows no high score it read";
+    lower.folder().write("Media/option.ini", "HighScore=" + higherScore + "\r\n");
+    ASSERT_TRUE(higher.start(noTools.path())) << "no window of " << row.higher;
+    ASSERT_TRUE(showsHighScore(higher, higherScore)) << row.higher << " shows no high score it read";
+
+    struct Copy {
+        GameSession& session;
+        const char* program;
+        const std::string& readAtStart;
+    };
+    const Copy lowerCopy{lower, row.lower, lowerScore};
+    const Copy higherCopy{higher, row.higher, higherScore};
+    const std::vector<Copy> inTurn =
+        row.lowerEndsLast ? std::vector{higherCopy, lowerCopy} : std::vector{lowerCopy, higherCopy};
+    for (const Copy& copy : inTurn) {
+        SCOPED_TRACE(copy.program);
+        EXPECT_TRUE(showsHighScore(copy.session, copy.readAtStart)) << "the high score shown changed";
+        copy.session.tap("Escape");
+        const std::optional<int> code = copy.session.waitForExit(seconds(20));
+        ASSERT_TRUE(code) << "Esc did not end the program";
+        EXPECT_EQ(*code, 0);
+        EXPECT_EQ(lower.folder().read("Media/option.ini"), "HighScore=" + higherScore + "\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, TwoCopiesInOneFolder,
+                         ::testing::Values(SavingInTurn{"game", "game_easy", true},
+                                           SavingInTurn{"game", "game_easy", false},
+                                           SavingInTurn{"game_easy", "game", true},
+                                           SavingInTurn{"game_easy", "game", false}),
+                         [](const auto& row) {
+                             const char* ending = row.param.lowerEndsLast ? "EndsLast" : "EndsFirst";
+                             return std::string(row.param.lower) + "Lower" + ending;
+                         });
 
 } // namespace

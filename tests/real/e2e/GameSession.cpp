@@ -29,10 +29,17 @@ std::string shotFolder()
 
 } // namespace
 
-GameSession::GameSession(std::string name) : program(std::move(name))
+GameSession::GameSession(std::string name)
+    : program(std::move(name)), scratch(std::make_shared<test::ScratchFolder>())
 {
-    fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch.file(program));
-    test::linkProjectMedia(scratch.file("Media"));
+    fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch->file(program));
+    test::linkProjectMedia(scratch->file("Media"));
+}
+
+GameSession::GameSession(std::string name, const GameSession& besides)
+    : program(std::move(name)), scratch(besides.scratch)
+{
+    fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch->file(program), fs::copy_options::skip_existing);
 }
 
 GameSession::~GameSession()
@@ -55,7 +62,7 @@ bool GameSession::start(const std::string& toolFolder)
     // Started from its own folder, as "./game" is from the build folder; setpriv
     // only makes sure it dies with a test that is killed.
     const fs::path before = fs::current_path();
-    fs::current_path(scratch.path());
+    fs::current_path(scratch->path());
     const bool running = game.start({"setpriv", "--pdeathsig", "KILL", "./" + program},
                                     platform::system::ChildProcess::Output::Inherited);
     fs::current_path(before);
@@ -74,8 +81,17 @@ bool GameSession::start(const std::string& toolFolder)
     return false;
 }
 
+// Once started: the start remembered the test's own DISPLAY, which the end puts back.
+void GameSession::aimToolsHere()
+{
+    if (!windowId.empty()) {
+        setenv("DISPLAY", display.name().c_str(), 1);
+    }
+}
+
 bool GameSession::runXdotool(const std::vector<std::string>& arguments)
 {
+    aimToolsHere();
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::string ignored;
@@ -106,6 +122,7 @@ void GameSession::hold(const std::string& key, milliseconds time)
 
 platform::gfx::Image GameSession::window()
 {
+    aimToolsHere();
     const auto picture = grabWindow(windowId);
     return picture && picture->width == WIDTH && picture->height == HEIGHT ? *picture : platform::gfx::Image{};
 }
@@ -135,6 +152,7 @@ void GameSession::keep(const platform::gfx::Image& picture, const std::string& m
 
 void GameSession::keepScreen(const std::string& moment)
 {
+    aimToolsHere();
     if (const auto screen = grabScreen()) {
         keep(*screen, moment);
     }

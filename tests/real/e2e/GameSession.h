@@ -1,5 +1,6 @@
 // One game program run the way a player runs it, on an X display of its own: the
-// program copied into a scratch folder beside a Media folder of the project's data,
+// program copied into a scratch folder (its own, or another session's) beside a Media
+// folder of the project's data,
 // started there as "./game" (it finds Media/ beside its own file and the default
 // video under the folder it starts in), driven by xdotool's key events and watched
 // through pictures of the screen.
@@ -13,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,12 +24,15 @@ class GameSession {
 public:
     // `program` is the build folder's program name: "game" or "game_easy".
     explicit GameSession(std::string program);
+    // The program beside the other session's, in its folder (sharing its Media/), on a
+    // display of its own.
+    GameSession(std::string program, const GameSession& besides);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
     // The scratch folder: the program, Media/ and whatever the test puts there.
-    const test::ScratchFolder& folder() const { return scratch; }
+    const test::ScratchFolder& folder() const { return *scratch; }
 
     // Starts the program with `toolFolder` first on PATH, on a display of its own;
     // true once its window is up and has the keyboard.
@@ -58,9 +63,12 @@ public:
 
 private:
     bool runXdotool(const std::vector<std::string>& arguments);
+    // Points the X tools this process starts at this session's display: two sessions
+    // may run side by side.
+    void aimToolsHere();
 
     std::string program;
-    test::ScratchFolder scratch;
+    std::shared_ptr<const test::ScratchFolder> scratch;
     PrivateDisplay display;
     test::EnvironmentOverride environment;
     platform::system::ChildProcess game;
