@@ -3,6 +3,8 @@
 // bottom-up (buffer row 0 is the picture's last row), rows padded to 4 bytes.
 #pragma once
 
+#include "platform/ffmpeg/VideoDecoder.h"
+
 #include <cstdint>
 
 struct SwsContext;
@@ -32,14 +34,19 @@ public:
     int pitch() const { return rowPitch; }
     int imageSize() const { return rowPitch * outHeight; }
 
-    // Writes one picture of imageSize() bytes into the buffer.
+    // Writes one picture of imageSize() bytes into the buffer, and nothing past it.
     bool convert(const AVFrame* frame, uint8_t* buffer);
 
     // The row length of a packed RGB picture, as the platform computes it.
     static int pitchFor(int width, int bitsPerPixel) { return (width * (bitsPerPixel / 8) + 3) & ~3; }
 
 private:
+    bool allocateRows(int width, int height, int targetFormat);
+    void copyRowsBottomUp(uint8_t* buffer) const;
+
     SwsContext* scaler = nullptr;
+    // What the scaler writes into: its rows have room for the whole blocks it stores.
+    VideoFrame rows;
     int inWidth = 0;
     int inFormat = -1;
     int outHeight = 0;

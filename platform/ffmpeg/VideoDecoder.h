@@ -8,7 +8,7 @@ struct AVPacket;
 
 namespace platform::real {
 
-// One decoded frame, owned.
+// One frame, owned: a decoded picture or sound, or the rows a converter writes.
 class VideoFrame {
 public:
     VideoFrame();

@@ -3,7 +3,9 @@
 // fake device, and the sound renderer on a mixer that this target pulls. The first
 // input byte picks the file name's ending and whether the sound plays; the rest is
 // the file. The graph plays in real time, so each file gets a short while at its
-// start and after a seek into its middle.
+// start and after a seek into its middle. One mutation in eight gives the file's
+// pictures another size (the decoders' converters once overran their buffers at sizes
+// no seed had); the rest are libFuzzer's own.
 #include "platform/Service.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/Mixer.h"
@@ -13,9 +15,11 @@
 #include "platform/media/FilterRegistry.h"
 #include "platform/media/SoundFilters.h"
 #include "tests/fuzz/FuzzScratch.h"
+#include "tests/fuzz/PictureSizeMutation.h"
 #include "video/VideoTexture.h"
 
 #include <chrono>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -57,6 +61,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     platform::real::registerVideoFilters();
     platform::media::registerSoundFilters(std::make_shared<platform::real::AudioFileSourceFactory>());
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (size > 1 && random() % 8 == 0 &&
+        fuzz::writePictureSize(data + 1, size - 1, fuzz::pickPictureSize(static_cast<std::uint32_t>(random()))) > 0)
+        return size;
+    return LLVMFuzzerMutate(data, size, maxSize);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

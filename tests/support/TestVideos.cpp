@@ -30,6 +30,12 @@ const std::string GREY = "color=c=0x808080:size=64x48:rate=25:duration=1";
 
 std::vector<std::string> lavfi(const std::string& graph) { return {"-f", "lavfi", "-i", graph}; }
 
+// The colour of COLOUR at another size, for 0.4 s.
+std::vector<std::string> colourOfSize(const std::string& size)
+{
+    return lavfi("color=c=0x3060C0:size=" + size + ":rate=25:duration=0.4,format=rgb24");
+}
+
 std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -73,6 +79,16 @@ const std::map<std::string, Recipe>& recipes()
         {"mpeg2.mpg", {lavfi(COLOUR), {"-c:v", "mpeg2video", "-f", "mpeg"}}},
         {"wmv1.wmv", {lavfi(COLOUR), {"-c:v", "wmv1", "-f", "asf"}}},
         {"wmv2.wmv", {lavfi(COLOUR), {"-c:v", "wmv2", "-f", "asf"}}},
+        // Sizes that are no multiple of the scaler's blocks, as outside videos have them.
+        {"wmv2_426x240.wmv", {colourOfSize("426x240"), {"-c:v", "wmv2", "-f", "asf"}}},
+        {"wmv2_650x480.wmv", {colourOfSize("650x480"), {"-c:v", "wmv2", "-f", "asf"}}},
+        {"wmv2_2x2.wmv", {colourOfSize("2x2"), {"-c:v", "wmv2", "-f", "asf"}}},
+        {"wmv2_6x6.wmv", {colourOfSize("6x6"), {"-c:v", "wmv2", "-f", "asf"}}},
+        {"wmv2_17000x8.wmv", {colourOfSize("17000x8"), {"-c:v", "wmv2", "-f", "asf"}}},
+        // Through 4:4:4: straight from RGB, ffmpeg's 4:2:0 takes another colour at the odd edge.
+        {"ffv1_7x5.wmv",
+         {lavfi("color=c=0x3060C0:size=7x5:rate=25:duration=0.4,format=rgb24,format=yuv444p"),
+          {"-c:v", "ffv1", "-pix_fmt", "yuv420p", "-f", "asf"}}},
         {"green_sound.avi",
          {join(lavfi("color=c=0x00C000:size=64x48:rate=25:duration=2"), lavfi(TONE)),
           {"-c:v", "mpeg4", "-c:a", "pcm_s16le", "-f", "avi"}}},

@@ -17,7 +17,9 @@ namespace testsupport {
 // each coding: "mpeg4.avi", "h264.avi", "mjpeg.avi", "ffv1.avi" (its own choice, 32-bit
 // RGB), "ffv1_yuv420p.avi", "ffv1_yuv444p10.avi", "ffv1_gray.avi" (grey 0x80), "huffyuv.avi",
 // "utvideo.avi" (planar RGB), "raw_bgr24.avi", "raw_yuv420p.avi", "mpeg1.mpg", "mpeg2.mpg",
-// "wmv1.wmv", "wmv2.wmv".
+// "wmv1.wmv", "wmv2.wmv"; the same colour at sizes that are no multiple of the scaler's
+// blocks, 0.4 s each: "wmv2_426x240.wmv", "wmv2_650x480.wmv", "wmv2_2x2.wmv",
+// "wmv2_6x6.wmv", "wmv2_17000x8.wmv" and "ffv1_7x5.wmv" (FFV1 4:2:0 in ASF).
 // Returns "" when the file cannot be made.
 std::string testVideo(const std::string& name);
 

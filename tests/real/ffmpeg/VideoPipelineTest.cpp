@@ -3,6 +3,7 @@
 #include "platform/ffmpeg/VideoConverter.h"
 #include "platform/ffmpeg/VideoDecoder.h"
 #include "platform/ffmpeg/VideoDemuxer.h"
+#include "tests/support/FirstPicture.h"
 #include "tests/support/TestVideos.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,9 @@ namespace {
 // Decodes the first picture of the file into bitsPerPixel RGB.
 std::vector<std::uint8_t> firstPicture(const std::string& path, int bitsPerPixel, int& width, int& height, int& pitch)
 {
-    VideoDemuxer demuxer;
-    EXPECT_EQ(demuxer.open(path), VideoDemuxer::OpenResult::Opened);
     VideoDecoder decoder;
-    EXPECT_TRUE(decoder.open(demuxer.parameters(demuxer.videoStream())));
-    VideoPacket packet;
     VideoFrame frame;
-    while (demuxer.read(packet)) {
-        if (packet.stream() != demuxer.videoStream())
-            continue;
-        decoder.send(packet.get());
-        if (decoder.receive(frame))
-            break;
-    }
+    EXPECT_TRUE(testsupport::decodeFirstPicture(path, decoder, frame)) << path;
     VideoConverter converter;
     EXPECT_TRUE(converter.configure(decoder.width(), decoder.height(), decoder.pixelFormat(), bitsPerPixel));
     width = decoder.width();

@@ -2,13 +2,15 @@
 // through the real media graph (FFmpeg): an unreadable file fails the open with the
 // "Video Texture" message and leaves no texture; a cut one plays what it holds, with
 // a stop time after its start, so the game's loop by position does not restart it
-// every tick. Neither crashes nor hangs.
+// every tick. Neither crashes nor hangs. Outside videos of sizes that are no multiple of
+// the scaler's blocks, in the game video's place, play at their own size.
 #include "platform/Service.h"
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/ffmpeg/VideoFilters.h"
 #include "platform/media/FilterRegistry.h"
 #include "robustness/DamagedBytes.h"
 #include "support/ScratchFolder.h"
+#include "tests/support/TestVideos.h"
 #include "tests/support/TextureTestDevice.h"
 #include "tests/support/VideoTestSupport.h"
 #include "video/VideoTexture.h"
@@ -16,19 +18,36 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using namespace platform;
 
-std::string gameVideo()
+std::string fileBytes(const std::string& path)
 {
-    std::ifstream in(std::string(VALMORET_SOURCE_DIR) + "/data/Media/video2.wmv", std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string gameVideo() { return fileBytes(std::string(VALMORET_SOURCE_DIR) + "/data/Media/video2.wmv"); }
+
+// True when every texel of the texture is near the colour 0xRRGGBB (the texture is X8R8G8B8).
+bool everyTexelNear(const std::vector<std::uint8_t>& texels, std::uint32_t colour)
+{
+    if (texels.empty())
+        return false;
+    for (std::size_t at = 0; at + 3 < texels.size(); at += 4)
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(int(texels[at + channel]) - int((colour >> (8 * channel)) & 0xFF)) > 10)
+                return false;
+    return true;
 }
 
 class DamagedGameVideo : public ::testing::Test {
@@ -93,6 +112,34 @@ TEST_F(DamagedGameVideo, AVideoCutInHalfPlaysWhatItHolds)
     video.run();
     video.uploadFrame();
     video.cleanup();
+}
+
+TEST_F(DamagedGameVideo, AnOutsideVideoOfAnOddSizePlaysAtItsOwnSize)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"wmv2_426x240.wmv", 426, 240}, {"wmv2_650x480.wmv", 650, 480}, {"wmv2_2x2.wmv", 2, 2},
+        {"wmv2_6x6.wmv", 6, 6},         {"wmv2_17000x8.wmv", 17000, 8}, {"ffv1_7x5.wmv", 7, 5},
+    };
+    for (const Case& c : cases) {
+        const std::string made = testsupport::testVideo(c.name);
+        ASSERT_FALSE(made.empty()) << c.name << " could not be made";
+        folder.write("video2.wmv", fileBytes(made));
+        VideoTexture video;
+        ASSERT_EQ(video.open(&device, testsupport::utf16(folder.file("video2.wmv")), false), S_OK) << c.name;
+        EXPECT_TRUE(windowSystem->messageBoxes().empty()) << c.name;
+        ASSERT_FALSE(device.made.empty());
+        EXPECT_EQ(device.made.back().width, c.width) << c.name;
+        EXPECT_EQ(device.made.back().height, c.height) << c.name;
+        EXPECT_TRUE(testsupport::eventually([&] {
+            video.uploadFrame();
+            return everyTexelNear(device.made.back().texture->texels(0), 0x3060C0);
+        })) << c.name << ": no frame of the picture's colour on every texel";
+        video.cleanup();
+    }
 }
 
 } // namespace
