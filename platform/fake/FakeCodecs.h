@@ -6,6 +6,7 @@
 #include "platform/gfx/MeshData.h"
 
 #include <map>
+#include <utility>
 #include <string>
 
 namespace platform::fake {
@@ -18,15 +19,23 @@ public:
     // A picture of one colour, width x height, registered under bytes.
     void addImage(const std::string& bytes, int width, int height, gfx::Argb color, bool hasAlpha = true);
 
+    // Bytes whose header claims a picture of width x height but whose pixels never
+    // decode (a picture too large to make in a test); each try is counted.
+    void addHeaderOnly(const std::string& bytes, int width, int height);
+
     bool decode(const void* data, std::size_t size, gfx::Image& out) override;
+    // The registered picture's size, or the size its header claims.
+    bool readSize(const void* data, std::size_t size, int& width, int& height) override;
 
     // Nearest-texel sampling: deterministic, and exact for one-colour pictures.
     gfx::Image resize(const gfx::Image& source, int width, int height, gfx::ResizeFilter filter) override;
 
     int decodeCount = 0;
+    int headerOnlyDecodeCount = 0;
 
 private:
     std::map<std::string, gfx::Image> images;
+    std::map<std::string, std::pair<int, int>> headers;
 };
 
 class FakeMeshCodec final : public gfx::MeshCodec {

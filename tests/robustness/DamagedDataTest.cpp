@@ -1,11 +1,13 @@
 // Every file of the data folder removed, cut in half, emptied and overwritten with
-// garbage, one case each: the game starts, plays a minute from the title menu and
+// garbage, and every picture replaced by one too large for the device, one case each:
+// the game starts, plays a minute from the title menu and
 // exits with code 0 in a child process, doing what each kind of file's loss means:
 // a model or picture draws nothing, a sound or tune is silent, a script sends no
 // enemy, a video leaves the background without it.
 #include "gameplay/game/Edition.h"
 #include "gameplay/game/Game.h"
 #include "platform/com/Result.h"
+#include "platform/fake/FakeCodecs.h"
 #include "robustness/ChildPlay.h"
 #include "robustness/DamagedBytes.h"
 
@@ -25,7 +27,7 @@ using test::PlayReport;
 
 const fs::path MEDIA = fs::path(VALMORET_SOURCE_DIR) / "data" / "Media";
 
-enum class Damage { Removed, CutInHalf, Emptied, Garbage };
+enum class Damage { Removed, CutInHalf, Emptied, Garbage, Oversized };
 enum class Kind { Model, ModelTexture, Picture, Font, Sound, Music, Script, Video };
 
 struct DamageCase {
@@ -35,7 +37,7 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out)
 {
-    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage"};
+    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "oversized"};
     *out << c.file << " " << damages[static_cast<int>(c.damage)];
 }
 
@@ -59,6 +61,15 @@ Kind kindOf(const std::string& file)
     }
     return file.ends_with(".txt") ? Kind::Script : Kind::Video;
 }
+
+bool isPicture(Kind kind)
+{
+    return kind == Kind::Picture || kind == Kind::Font || kind == Kind::ModelTexture;
+}
+
+// What an outside picture of 16384 x 16384 pixels stands as: its header is read, its
+// pixels would take gigabytes.
+const std::string OVERSIZED_PICTURE = "a picture header claiming 16384 x 16384 pixels";
 
 std::string readBytes(const fs::path& path)
 {
@@ -87,13 +98,16 @@ std::vector<DamageCase> allCases()
         for (Damage damage : {Damage::Removed, Damage::CutInHalf, Damage::Emptied, Damage::Garbage}) {
             cases.push_back({file, damage});
         }
+        if (isPicture(kindOf(file))) {
+            cases.push_back({file, Damage::Oversized});
+        }
     }
     return cases;
 }
 
 std::string caseName(const testing::TestParamInfo<DamageCase>& info)
 {
-    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied", "Garbage"};
+    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied", "Garbage", "Oversized"};
     std::string name = info.param.file + "_" + damages[static_cast<int>(info.param.damage)];
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
@@ -129,6 +143,10 @@ test::GameDriverOptions optionsFor(const DamageCase& c)
         break;
     case Damage::Garbage:
         options.replacedFiles[c.file] = test::garbageBytes(whole.size());
+        break;
+    case Damage::Oversized:
+        options.replacedFiles[c.file] = OVERSIZED_PICTURE;
+        options.pictureHeaders[OVERSIZED_PICTURE] = {16384, 16384};
         break;
     }
     if (kindOf(c.file) == Kind::Video) {
@@ -238,6 +256,7 @@ void drawMesh(Mesh& mesh)
 void lookAtAsset(const DamageCase& c, test::GameDriver& driver, PlayReport& report)
 {
     Game& game = driver.game();
+    report.set("oversizedDecodes", platform::fake::fakeImageCodec().headerOnlyDecodeCount);
     switch (kindOf(c.file)) {
     case Kind::Model: {
         Mesh* mesh = meshNamed(game, stem(c.file));
@@ -336,6 +355,8 @@ TEST_P(DamagedData, TheGamePlaysAMinuteAndExitsCleanly)
     EXPECT_EQ(report.text("optionFile"), "HighScore=" + report.text("highScore") + "\r\n");
 
     const bool cut = c.damage == Damage::CutInHalf;
+    // A picture the device cannot hold is refused from its header, never decoded.
+    EXPECT_EQ(report.number("oversizedDecodes"), 0);
     switch (kindOf(c.file)) {
     case Kind::Model:
         EXPECT_EQ(report.number("materials"), 0);

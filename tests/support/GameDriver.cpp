@@ -81,6 +81,9 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     for (const auto& [name, bytes] : options.replacedFiles) {
         scratch.write("Media/" + name, bytes);
     }
+    for (const auto& [bytes, size] : options.pictureHeaders) {
+        platform::fake::fakeImageCodec().addHeaderOnly(bytes, size.first, size.second);
+    }
     platform::fake::fakeVideos().add("video2.wmv", options.video);
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());

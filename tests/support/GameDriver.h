@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace test {
 
@@ -27,6 +28,9 @@ struct GameDriverOptions {
     // Files under Media/ written with these bytes instead (cut or damaged copies),
     // after the stand-ins are registered, so such bytes never decode.
     std::map<std::string, std::string> replacedFiles;
+    // Bytes (of a replaced file) whose header claims a picture of this width and height,
+    // too large to decode in a test (platform::fake::FakeImageCodec::addHeaderOnly).
+    std::map<std::string, std::pair<int, int>> pictureHeaders;
     // The stand-in models name the texture file their real files name.
     bool modelTextures = false;
     // Put the title menu up as the program's entry does.
