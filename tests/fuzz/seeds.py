@@ -133,6 +133,8 @@ def xfile_seeds(folder, source):
     put(folder, "generated_binary.x", binary_x(TEXT_X.decode()))
     with open(os.path.join(source, "data", "Media", "Model", "beam.x"), "rb") as f:
         put(folder, "beam_binary.x", binary_x(f.read().decode()))
+    # A model made on Windows: texture names with backslashes and in other letter case.
+    copy_matching(folder, os.path.join(source, "tests", "fixtures", "drawing"), ("windows_texture_names.x",))
 
 
 # --- the hand-back encoding of a model --------------------------------------------------

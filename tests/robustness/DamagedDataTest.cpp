@@ -1,5 +1,6 @@
 // Every file of the data folder removed, cut in half, emptied and overwritten with
-// garbage, and every picture replaced by one too large for the device, one case each:
+// garbage, every picture replaced by one too large for the device, and a model's texture
+// stored under its name in other letter case, one case each:
 // the game starts, plays a minute from the title menu and
 // exits with code 0 in a child process, doing what each kind of file's loss means:
 // a model or picture draws nothing, a sound or tune is silent, a script sends no
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -27,7 +29,7 @@ using test::PlayReport;
 
 const fs::path MEDIA = fs::path(VALMORET_SOURCE_DIR) / "data" / "Media";
 
-enum class Damage { Removed, CutInHalf, Emptied, Garbage, Oversized };
+enum class Damage { Removed, CutInHalf, Emptied, Garbage, Oversized, OtherCase };
 enum class Kind { Model, ModelTexture, Picture, Font, Sound, Music, Script, Video };
 
 struct DamageCase {
@@ -37,7 +39,8 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out)
 {
-    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "oversized"};
+    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "oversized",
+                                          "in other case"};
     *out << c.file << " " << damages[static_cast<int>(c.damage)];
 }
 
@@ -71,6 +74,12 @@ bool isPicture(Kind kind)
 // pixels would take gigabytes.
 const std::string OVERSIZED_PICTURE = "a picture header claiming 16384 x 16384 pixels";
 
+std::string upperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 std::string readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -101,13 +110,16 @@ std::vector<DamageCase> allCases()
         if (isPicture(kindOf(file))) {
             cases.push_back({file, Damage::Oversized});
         }
+        if (kindOf(file) == Kind::ModelTexture) {
+            cases.push_back({file, Damage::OtherCase});
+        }
     }
     return cases;
 }
 
 std::string caseName(const testing::TestParamInfo<DamageCase>& info)
 {
-    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied", "Garbage", "Oversized"};
+    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied", "Garbage", "Oversized", "OtherCase"};
     std::string name = info.param.file + "_" + damages[static_cast<int>(info.param.damage)];
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
@@ -147,6 +159,9 @@ test::GameDriverOptions optionsFor(const DamageCase& c)
     case Damage::Oversized:
         options.replacedFiles[c.file] = OVERSIZED_PICTURE;
         options.pictureHeaders[OVERSIZED_PICTURE] = {16384, 16384};
+        break;
+    case Damage::OtherCase:
+        options.renamedFiles[c.file] = upperCase(fs::path(c.file).stem().string()) + fs::path(c.file).extension().string();
         break;
     }
     if (kindOf(c.file) == Kind::Video) {
@@ -364,7 +379,8 @@ TEST_P(DamagedData, TheGamePlaysAMinuteAndExitsCleanly)
         break;
     case Kind::ModelTexture:
         EXPECT_GT(report.number("materials"), 0);
-        EXPECT_EQ(report.number("modelTexture"), 0);
+        // Found under its name in other letter case, as a file system that ignores case would.
+        EXPECT_EQ(report.number("modelTexture"), c.damage == Damage::OtherCase ? 1 : 0);
         EXPECT_GT(report.number("modelDraws"), 0); // in its material's colours
         break;
     case Kind::Picture:

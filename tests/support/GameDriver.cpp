@@ -130,6 +130,9 @@ void GameDriver::copyMedia(const GameDriverOptions& options)
         const fs::path relative = fs::relative(entry.path(), source);
         if (entry.is_directory()) {
             fs::create_directories(target / relative);
+        } else if (const auto renamed = options.renamedFiles.find(relative.generic_string());
+                   renamed != options.renamedFiles.end()) {
+            fs::create_symlink(entry.path(), target / relative.parent_path() / renamed->second);
         } else if (relative != "option.ini" && !options.missingFiles.contains(relative.generic_string()) &&
                    !options.replacedFiles.contains(relative.generic_string())) {
             fs::create_symlink(entry.path(), target / relative);

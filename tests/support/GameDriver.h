@@ -28,6 +28,8 @@ struct GameDriverOptions {
     // Files under Media/ written with these bytes instead (cut or damaged copies),
     // after the stand-ins are registered, so such bytes never decode.
     std::map<std::string, std::string> replacedFiles;
+    // Files under Media/ linked under another name (in the same folder) instead.
+    std::map<std::string, std::string> renamedFiles;
     // Bytes (of a replaced file) whose header claims a picture of this width and height,
     // too large to decode in a test (platform::fake::FakeImageCodec::addHeaderOnly).
     std::map<std::string, std::pair<int, int>> pictureHeaders;
