@@ -97,6 +97,20 @@ bool FakeMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& o
     return findRegistered(meshes, data, size, out);
 }
 
+void FakeSoundDecoder::addSound(const std::string& bytes, const audio::PcmSound& sound)
+{
+    sounds[bytes] = sound;
+}
+
+std::optional<audio::PcmSound> FakeSoundDecoder::decodeWave(std::span<const std::uint8_t> bytes)
+{
+    ++decodeCount;
+    audio::PcmSound sound;
+    if (!findRegistered(sounds, bytes.data(), bytes.size(), sound))
+        return std::nullopt;
+    return sound;
+}
+
 FakeImageCodec& fakeImageCodec()
 {
     return static_cast<FakeImageCodec&>(Service<gfx::ImageCodec>::get());
@@ -105,6 +119,11 @@ FakeImageCodec& fakeImageCodec()
 FakeMeshCodec& fakeMeshCodec()
 {
     return static_cast<FakeMeshCodec&>(Service<gfx::MeshCodec>::get());
+}
+
+FakeSoundDecoder& fakeSoundDecoder()
+{
+    return static_cast<FakeSoundDecoder&>(Service<audio::SoundDecoder>::get());
 }
 
 } // namespace platform::fake

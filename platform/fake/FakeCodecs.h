@@ -1,7 +1,8 @@
-// Scripted image and .x decoders for tests: a test registers the bytes of a file
+// Scripted image, .x and WAV decoders for tests: a test registers the bytes of a file
 // together with the picture or model they stand for; any other bytes fail to decode.
 #pragma once
 
+#include "platform/audio/SoundDecoder.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/MeshData.h"
 
@@ -48,8 +49,21 @@ private:
     std::map<std::string, gfx::MeshData> meshes;
 };
 
+class FakeSoundDecoder final : public audio::SoundDecoder {
+public:
+    void addSound(const std::string& bytes, const audio::PcmSound& sound);
+
+    std::optional<audio::PcmSound> decodeWave(std::span<const std::uint8_t> bytes) override;
+
+    int decodeCount = 0;
+
+private:
+    std::map<std::string, audio::PcmSound> sounds;
+};
+
 // The installed fakes, for scripting.
 FakeImageCodec& fakeImageCodec();
 FakeMeshCodec& fakeMeshCodec();
+FakeSoundDecoder& fakeSoundDecoder();
 
 } // namespace platform::fake

@@ -244,8 +244,21 @@ def riff_wave(tag, channels, rate, bits, samples, extensible=False):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
-def wave_seeds(folder, source):
+# WAV files in the codecs and channel counts the reader leaves to the FFmpeg decoder.
+OTHER_WAVES = [
+    ("ima_adpcm.wav", 1, ["-c:a", "adpcm_ima_wav"]), ("ms_adpcm.wav", 2, ["-c:a", "adpcm_ms"]),
+    ("alaw.wav", 1, ["-c:a", "pcm_alaw"]), ("mulaw.wav", 2, ["-c:a", "pcm_mulaw"]),
+    ("f64.wav", 2, ["-c:a", "pcm_f64le"]), ("rf64.wav", 2, ["-c:a", "pcm_s16le", "-rf64", "always"]),
+    ("quad.wav", 4, ["-c:a", "pcm_s16le"]), ("surround.wav", 6, ["-c:a", "pcm_s16le"]),
+]
+
+
+def wave_seeds(folder, source, work):
     copy_matching(folder, os.path.join(source, "data", "Media", "Sound"), (".wav",))
+    for name, channels, options in OTHER_WAVES:
+        data = ffmpeg(work, name, ["sine=frequency=440:sample_rate=11025:duration=0.05"], ["-ac", str(channels)] + options)
+        if data:
+            put(folder, name, data)
     tone = [math.sin(i / 5.0) for i in range(64)]
     put(folder, "u8_mono.wav", riff_wave(1, 1, 11025, 8, bytes(int(128 + 100 * s) for s in tone)))
     put(folder, "s16_stereo.wav", riff_wave(1, 2, 22050, 16, b"".join(struct.pack("<hh", int(9000 * s), -int(9000 * s)) for s in tone)))
@@ -385,7 +398,7 @@ def main():
         xfile_seeds(os.path.join(out, "xfile"), source)
         mesh_wire_seeds(os.path.join(out, "mesh_wire"))
         picture_seeds(os.path.join(out, "image"), os.path.join(out, "icon"), source, work)
-        wave_seeds(os.path.join(out, "wave"), source)
+        wave_seeds(os.path.join(out, "wave"), source, work)
         midi_seeds(os.path.join(out, "midi"), source)
         sound_file_seeds(os.path.join(out, "sound_file"), source, work)
         video_seeds(os.path.join(out, "video"), source, work)

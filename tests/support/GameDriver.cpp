@@ -84,6 +84,9 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     for (const auto& [bytes, size] : options.pictureHeaders) {
         platform::fake::fakeImageCodec().addHeaderOnly(bytes, size.first, size.second);
     }
+    for (const auto& [bytes, sound] : options.decodedWaves) {
+        platform::fake::fakeSoundDecoder().addSound(bytes, sound);
+    }
     platform::fake::fakeVideos().add("video2.wmv", options.video);
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());

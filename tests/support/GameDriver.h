@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gameplay/game/Game.h"
+#include "platform/audio/WaveFile.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeVideoSource.h"
@@ -33,6 +34,8 @@ struct GameDriverOptions {
     // Bytes (of a replaced file) whose header claims a picture of this width and height,
     // too large to decode in a test (platform::fake::FakeImageCodec::addHeaderOnly).
     std::map<std::string, std::pair<int, int>> pictureHeaders;
+    // Bytes (of a replaced file) that the fake WAV decoder reads, with the sound it gives.
+    std::map<std::string, platform::audio::PcmSound> decodedWaves;
     // The stand-in models name the texture file their real files name.
     bool modelTextures = false;
     // Put the title menu up as the program's entry does.
