@@ -15,9 +15,9 @@ class SoundDecoder {
 public:
     virtual ~SoundDecoder() = default;
 
-    // The WAV file's sound at its own rate, in stereo -1..1 (mono on both sides, more
-    // channels mixed down), within the sound limits (platform/audio/SoundLimits.h);
-    // nothing when the decoder reads no sound in the bytes.
+    // The WAV file's sound in stereo -1..1 (mono on both sides, more channels mixed
+    // down) at its own rate, or a lower one for a very fast file, within the sound
+    // limits (platform/audio/SoundLimits.h); nothing when the decoder reads no sound.
     virtual std::optional<PcmSound> decodeWave(std::span<const std::uint8_t> bytes) = 0;
 };
 

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -233,8 +234,12 @@ private:
     AVIOContext* io = nullptr;
 };
 
+// Sound decoded at its own rate is resampled down from a faster one to this, so that the
+// longest sound takes no more memory than at the mixer's rate.
+constexpr int HIGHEST_OWN_RATE = 48000;
+
 // Decodes the best sound stream of an opened file at `rate`, or at the stream's own
-// rate (given back in `rate`) when it is 0.
+// rate (at most HIGHEST_OWN_RATE; given back in `rate`) when it is 0.
 AudioDecodeResult decodeOpened(AVFormatContext& format, int& rate, audio::SoundData& out)
 {
     if (avformat_find_stream_info(&format, nullptr) < 0 || hasVideo(format))
@@ -250,7 +255,7 @@ AudioDecodeResult decodeOpened(AVFormatContext& format, int& rate, audio::SoundD
     if (codec->sample_rate < audio::MIN_SAMPLE_RATE || codec->sample_rate > audio::MAX_SAMPLE_RATE)
         return AudioDecodeResult::Damaged;
     if (rate == 0)
-        rate = codec->sample_rate;
+        rate = std::min(codec->sample_rate, HIGHEST_OWN_RATE);
     StreamDecoder decoding(format, index, *codec, rate, out);
     return decoding.run() ? AudioDecodeResult::Decoded : AudioDecodeResult::Damaged;
 }

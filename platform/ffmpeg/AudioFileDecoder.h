@@ -21,7 +21,7 @@ enum class AudioDecodeResult { Decoded, NotSound, Damaged };
 AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out);
 
 // The same for WAV bytes in memory (RIFF, RF64 or BW64, in any codec the library
-// reads), in stereo at the sound's own rate, which `rate` gives back.
+// reads), in stereo at the sound's own rate up to 48 kHz, which `rate` gives back.
 AudioDecodeResult decodeWaveBytes(std::span<const std::uint8_t> bytes, audio::SoundData& out, int& rate);
 
 // The source factory for sound files through FFmpeg.

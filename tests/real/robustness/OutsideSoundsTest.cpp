@@ -29,6 +29,7 @@ struct SoundCase {
     const char* layout; // FFmpeg's name of the channel layout
     int channels;
     std::vector<std::string> encoding; // the ffmpeg options that write the file
+    int rate = RATE;                   // the file's; faster than 48 kHz is decoded at 48 kHz
 };
 
 void PrintTo(const SoundCase& c, std::ostream* out)
@@ -60,9 +61,10 @@ protected:
     void TearDown() override { Service<audio::SoundDecoder>::uninstall(); }
 
     // FFmpeg's decoding of the file as interleaved stereo float.
-    std::vector<float> ffmpegStereo(const std::string& file, int channels)
+    std::vector<float> ffmpegStereo(const std::string& file, int channels, int rate)
     {
-        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", file, "-f", "f32le"};
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", file,
+                                         "-f", "f32le", "-ar", std::to_string(rate)};
         if (channels > 2)
             args.insert(args.end(), {"-ac", "2"});
         args.push_back(folder.file("decoded.f32"));
@@ -85,12 +87,13 @@ TEST_P(OutsideSound, LoadsAsAnEffectWithFfmpegsOwnSamples)
     const SoundCase c = GetParam();
     const std::string file = folder.file("effect.wav");
     std::vector<std::string> args = {"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                                     "aevalsrc=" + tones(c.channels) + ":s=" + std::to_string(RATE) +
+                                     "aevalsrc=" + tones(c.channels) + ":s=" + std::to_string(c.rate) +
                                          ":d=0.25:c=" + c.layout};
     args.insert(args.end(), c.encoding.begin(), c.encoding.end());
     args.push_back(file);
     ASSERT_TRUE(testsupport::runTool(args)) << "ffmpeg could not write the file";
-    const std::vector<float> expected = ffmpegStereo(file, c.channels);
+    const int decodedRate = std::min(c.rate, 48000);
+    const std::vector<float> expected = ffmpegStereo(file, c.channels, decodedRate);
     ASSERT_GT(expected.size(), static_cast<std::size_t>(RATE / 8));
     ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.2f); // a tone, not silence
 
@@ -102,7 +105,7 @@ TEST_P(OutsideSound, LoadsAsAnEffectWithFfmpegsOwnSamples)
                                             segment),
               S_OK);
     const audio::PcmSound& sound = segment->sound();
-    EXPECT_EQ(sound.sampleRate, RATE);
+    EXPECT_EQ(sound.sampleRate, decodedRate);
     std::vector<float> stereo = sound.samples;
     if (sound.channels == 1) {
         stereo.clear();
@@ -134,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"SixChannelsFloat", "5.1", 6, codec("pcm_f32le")},
                     SoundCase{"Pcm16Stereo", "stereo", 2, codec("pcm_s16le")},
                     SoundCase{"Pcm24Mono", "mono", 1, codec("pcm_s24le")},
-                    SoundCase{"Pcm8Mono", "mono", 1, codec("pcm_u8")}),
+                    SoundCase{"Pcm8Mono", "mono", 1, codec("pcm_u8")},
+                    SoundCase{"Float64At96k", "stereo", 2, codec("pcm_f64le"), 96000}),
     [](const testing::TestParamInfo<SoundCase>& param) { return std::string(param.param.name); });
 
 } // namespace
