@@ -3,9 +3,13 @@
 
 #include "framework/pack/ArchiveReader.h"
 #include "framework/text/TextPaths.h"
+#include "framework/text/TextSearch.h"
+#include "platform/files/Files.h"
 #include "platform/gfx/TextureLoader.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <vector>
 
 using platform::gfx::ColorValue;
@@ -50,6 +54,14 @@ ColorValue applyColors(const ColorValue& color, const ColorValue& modulate, cons
             color.a * modulate.a + add.a};
 }
 
+// Models made on Windows name their textures with backslashes between folders
+// (".\skin.png", "textures\hull.png"); the second byte of a Shift-JIS character
+// may be a backslash too, and stays.
+std::string textureName(const std::string& written)
+{
+    return replaceAll(written, "\\", std::string(1, platform::files::SEPARATOR));
+}
+
 } // namespace
 
 Mesh::Mesh(platform::gfx::Device* owner, const std::string& path, ArchiveReader* pack) : device(owner)
@@ -80,9 +92,10 @@ void Mesh::loadMaterials(const std::string& folder, const std::vector<platform::
         materials[i] = {source.diffuse, source.diffuse, source.specular, source.emissive, source.power};
         if (source.textureFile.empty())
             continue;
-        const std::string texturePath = folder + source.textureFile;
+        const std::string texturePath = folder + textureName(source.textureFile);
         if (pack == nullptr) {
-            platform::gfx::createTextureFromFile(*device, texturePath, textures[i]);
+            const std::optional<std::string> onDisk = platform::files::findIgnoringCase(texturePath);
+            platform::gfx::createTextureFromFile(*device, onDisk.value_or(texturePath), textures[i]);
         } else if (const ArchiveEntry* entry = pack->find(texturePath)) {
             platform::gfx::createTextureFromFileInMemory(*device, entry->data, entry->size, textures[i]);
         }

@@ -1,10 +1,13 @@
 // Reading sound files into segments.
 #include "platform/audio/Loader.h"
 
+#include "platform/Service.h"
+#include "platform/audio/SoundDecoder.h"
 #include "platform/files/Files.h"
 #include "platform/text/Text.h"
 
 #include <new>
+#include <optional>
 
 namespace platform::audio {
 
@@ -25,7 +28,11 @@ HResult Loader::loadSegmentFromMemory(const std::uint8_t* bytes, std::size_t siz
     out.reset();
     if (!bytes)
         return E_POINTER;
-    auto sound = parseWave({bytes, size});
+    // Integer PCM and 32-bit float in mono or stereo are read here; WAV files in other
+    // codecs or with more channels go to the decoder.
+    std::optional<PcmSound> sound = parseWave({bytes, size});
+    if (!sound && isWaveContainer({bytes, size}) && Service<SoundDecoder>::installed())
+        sound = Service<SoundDecoder>::get().decodeWave({bytes, size});
     if (!sound)
         return E_FAIL;
     out = com::makeRef<Segment>(std::move(*sound));

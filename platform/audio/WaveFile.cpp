@@ -86,6 +86,14 @@ float decodeSample(const std::uint8_t* p, const Format& format)
 
 } // namespace
 
+bool isWaveContainer(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 12 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return false;
+    return std::memcmp(bytes.data(), "RIFF", 4) == 0 || std::memcmp(bytes.data(), "RF64", 4) == 0 ||
+           std::memcmp(bytes.data(), "BW64", 4) == 0;
+}
+
 std::optional<PcmSound> parseWave(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)

@@ -24,4 +24,8 @@ struct PcmSound {
 // A data chunk that runs past the end of the bytes keeps the whole frames that are there.
 std::optional<PcmSound> parseWave(std::span<const std::uint8_t> bytes);
 
+// True when the bytes open as a WAVE file (RIFF, or RF64 and BW64 for files past
+// 4 GB), whatever their codec.
+bool isWaveContainer(std::span<const std::uint8_t> bytes);
+
 } // namespace platform::audio

@@ -23,6 +23,7 @@ void installFakeBackend()
     Service<gfx::MeshCodec>::install(std::make_unique<FakeMeshCodec>());
     Service<gfx::GraphicsSystem>::install(std::make_unique<FakeGraphicsSystem>());
     Service<audio::AudioDevice>::install(std::make_unique<FakeAudioDevice>());
+    Service<audio::SoundDecoder>::install(std::make_unique<FakeSoundDecoder>());
     Service<system::Internet>::install(std::make_unique<FakeInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FakeSynthesizerFactory>());
     // Video files first, as on the real backend; the rest is sound.
@@ -41,6 +42,7 @@ void uninstallFakeBackend()
     Service<gfx::MeshCodec>::uninstall();
     Service<gfx::GraphicsSystem>::uninstall();
     Service<audio::AudioDevice>::uninstall();
+    Service<audio::SoundDecoder>::uninstall();
     Service<system::Internet>::uninstall();
     Service<audio::SynthesizerFactory>::uninstall();
     media::FilterRegistry::instance().clear();

@@ -38,10 +38,35 @@ void FakeImageCodec::addImage(const std::string& bytes, int width, int height, g
     addImage(bytes, image);
 }
 
+void FakeImageCodec::addHeaderOnly(const std::string& bytes, int width, int height)
+{
+    headers[bytes] = {width, height};
+}
+
 bool FakeImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
 {
     ++decodeCount;
+    std::pair<int, int> header;
+    if (findRegistered(headers, data, size, header))
+        ++headerOnlyDecodeCount;
     return findRegistered(images, data, size, out);
+}
+
+bool FakeImageCodec::readSize(const void* data, std::size_t size, int& width, int& height)
+{
+    if (data == nullptr)
+        return false;
+    const std::string bytes(static_cast<const char*>(data), size);
+    std::pair<int, int> header;
+    if (const auto image = images.find(bytes); image != images.end())
+        header = {image->second.width, image->second.height};
+    else if (const auto claimed = headers.find(bytes); claimed != headers.end())
+        header = claimed->second;
+    else
+        return false;
+    width = header.first;
+    height = header.second;
+    return true;
 }
 
 gfx::Image FakeImageCodec::resize(const gfx::Image& source, int width, int height, gfx::ResizeFilter)
@@ -72,6 +97,20 @@ bool FakeMeshCodec::decodeX(const void* data, std::size_t size, gfx::MeshData& o
     return findRegistered(meshes, data, size, out);
 }
 
+void FakeSoundDecoder::addSound(const std::string& bytes, const audio::PcmSound& sound)
+{
+    sounds[bytes] = sound;
+}
+
+std::optional<audio::PcmSound> FakeSoundDecoder::decodeWave(std::span<const std::uint8_t> bytes)
+{
+    ++decodeCount;
+    audio::PcmSound sound;
+    if (!findRegistered(sounds, bytes.data(), bytes.size(), sound))
+        return std::nullopt;
+    return sound;
+}
+
 FakeImageCodec& fakeImageCodec()
 {
     return static_cast<FakeImageCodec&>(Service<gfx::ImageCodec>::get());
@@ -80,6 +119,11 @@ FakeImageCodec& fakeImageCodec()
 FakeMeshCodec& fakeMeshCodec()
 {
     return static_cast<FakeMeshCodec&>(Service<gfx::MeshCodec>::get());
+}
+
+FakeSoundDecoder& fakeSoundDecoder()
+{
+    return static_cast<FakeSoundDecoder&>(Service<audio::SoundDecoder>::get());
 }
 
 } // namespace platform::fake

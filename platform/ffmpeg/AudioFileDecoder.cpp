@@ -8,10 +8,16 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -161,31 +167,127 @@ private:
     int inChannels = 0;
 };
 
-} // namespace
-
-AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out)
+// The library's warnings about odd files would go to the terminal; the game reports nothing.
+void quietLibrary()
 {
-    // The library's warnings about odd files would go to the terminal; the game reports nothing.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
-        return AudioDecodeResult::NotSound;
-    FormatPtr format(opened);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0 || hasVideo(*format))
+}
+
+// Bytes in memory as the library's input; the context is freed after the file that reads it.
+class MemoryInput {
+public:
+    explicit MemoryInput(std::span<const std::uint8_t> source) : bytes(source)
+    {
+        auto* buffer = static_cast<unsigned char*>(av_malloc(BUFFER_SIZE));
+        if (buffer == nullptr)
+            return;
+        io = avio_alloc_context(buffer, BUFFER_SIZE, 0, this, &MemoryInput::read, nullptr, &MemoryInput::seek);
+        if (io == nullptr)
+            av_free(buffer);
+    }
+    ~MemoryInput()
+    {
+        if (io != nullptr) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
+    }
+    MemoryInput(const MemoryInput&) = delete;
+    MemoryInput& operator=(const MemoryInput&) = delete;
+
+    AVIOContext* context() const { return io; }
+
+private:
+    static constexpr int BUFFER_SIZE = 4096;
+
+    static int read(void* opaque, std::uint8_t* into, int size)
+    {
+        auto& self = *static_cast<MemoryInput*>(opaque);
+        const std::size_t left = self.bytes.size() - self.position;
+        const std::size_t count = std::min(left, static_cast<std::size_t>(std::max(size, 0)));
+        if (count == 0)
+            return AVERROR_EOF;
+        std::memcpy(into, self.bytes.data() + self.position, count);
+        self.position += count;
+        return static_cast<int>(count);
+    }
+
+    static std::int64_t seek(void* opaque, std::int64_t offset, int whence)
+    {
+        auto& self = *static_cast<MemoryInput*>(opaque);
+        const auto size = static_cast<std::int64_t>(self.bytes.size());
+        if ((whence & AVSEEK_SIZE) != 0)
+            return size;
+        const std::int64_t base = (whence & 3) == SEEK_CUR ? static_cast<std::int64_t>(self.position)
+                                  : (whence & 3) == SEEK_END ? size
+                                                             : 0;
+        const std::int64_t target = base + offset;
+        if (target < 0 || target > size)
+            return AVERROR(EINVAL);
+        self.position = static_cast<std::size_t>(target);
+        return target;
+    }
+
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    AVIOContext* io = nullptr;
+};
+
+// Sound decoded at its own rate is resampled down from a faster one to this, so that the
+// longest sound takes no more memory than at the mixer's rate.
+constexpr int HIGHEST_OWN_RATE = 48000;
+
+// Decodes the best sound stream of an opened file at `rate`, or at the stream's own
+// rate (at most HIGHEST_OWN_RATE; given back in `rate`) when it is 0.
+AudioDecodeResult decodeOpened(AVFormatContext& format, int& rate, audio::SoundData& out)
+{
+    if (avformat_find_stream_info(&format, nullptr) < 0 || hasVideo(format))
         return AudioDecodeResult::NotSound;
     const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder)
         return AudioDecodeResult::NotSound;
     CodecPtr codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
+    if (!codec || avcodec_parameters_to_context(codec.get(), format.streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return AudioDecodeResult::Damaged;
     if (codec->sample_rate < audio::MIN_SAMPLE_RATE || codec->sample_rate > audio::MAX_SAMPLE_RATE)
         return AudioDecodeResult::Damaged;
-    StreamDecoder decoding(*format, index, *codec, sampleRate, out);
+    if (rate == 0)
+        rate = std::min(codec->sample_rate, HIGHEST_OWN_RATE);
+    StreamDecoder decoding(format, index, *codec, rate, out);
     return decoding.run() ? AudioDecodeResult::Decoded : AudioDecodeResult::Damaged;
+}
+
+} // namespace
+
+AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio::SoundData& out)
+{
+    quietLibrary();
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
+        return AudioDecodeResult::NotSound;
+    FormatPtr format(opened);
+    int rate = sampleRate;
+    return decodeOpened(*format, rate, out);
+}
+
+AudioDecodeResult decodeWaveBytes(std::span<const std::uint8_t> bytes, audio::SoundData& out, int& rate)
+{
+    quietLibrary();
+    MemoryInput input(bytes);
+    FormatPtr format(avformat_alloc_context());
+    if (!input.context() || !format)
+        return AudioDecodeResult::NotSound;
+    format->pb = input.context();
+    // Read as WAV whatever else the bytes might pass for.
+    AVFormatContext* opened = format.release();
+    if (avformat_open_input(&opened, nullptr, av_find_input_format("wav"), nullptr) < 0)
+        return AudioDecodeResult::NotSound; // the library has freed the context
+    format.reset(opened);
+    rate = 0;
+    return decodeOpened(*format, rate, out);
 }
 
 HResult AudioFileSourceFactory::createSource(const std::string& path, com::Ref<media::Filter>& out)

@@ -29,6 +29,12 @@ void overrideProgramFilePath(const std::string& path);
 // count; nothing is left open.
 bool findFirst(const std::string& pattern);
 
+// The path when it names a file or folder; otherwise the path on disk that differs
+// from it only in the case of ASCII letters, in any of its components (the least by
+// byte order when several do); nothing when none does. For names written on a
+// system whose file names ignore case.
+std::optional<std::string> findIgnoringCase(const std::string& path);
+
 // A regular file opened for reading; closed by the destructor.
 class InputFile {
 public:

@@ -30,6 +30,10 @@ public:
     // False for anything that is not a readable image (out is then left empty).
     virtual bool decode(const void* data, std::size_t size, Image& out) = 0;
 
+    // The picture's size from its header alone, without decoding its pixels; false for
+    // anything decode would refuse before decoding.
+    virtual bool readSize(const void* data, std::size_t size, int& width, int& height) = 0;
+
     // The picture scaled to width x height (both at least 1).
     virtual Image resize(const Image& source, int width, int height, ResizeFilter filter) = 0;
 };

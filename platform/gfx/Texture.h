@@ -9,6 +9,9 @@
 
 namespace platform::gfx {
 
+// The longest side, in texels, of a texture the device makes.
+inline constexpr std::uint32_t MAX_TEXTURE_SIDE = 8192;
+
 // The texels of one locked level: rows of `pitch` bytes, row 0 first.
 struct LockedRect {
     std::int32_t pitch = 0;

@@ -13,9 +13,6 @@ namespace platform::gfx {
 
 namespace {
 
-// The device cannot hold a texture larger than this on a side.
-constexpr std::uint32_t MAX_TEXTURE_SIDE = 8192;
-
 void storeTexel(Format format, Argb argb, std::uint8_t* at)
 {
     if (format == Format::X8R8G8B8)
@@ -83,14 +80,23 @@ HResult createTextureFromFileInMemoryEx(Device& device, const void* data, std::s
     texture.reset();
     if (data == nullptr || size == 0)
         return E_INVALIDARG;
+    // The surface's size comes from the header, so that a picture the device cannot
+    // hold is refused before its pixels take memory (a 16384 x 16384 JPG takes 2 GB).
+    ImageCodec& codec = Service<ImageCodec>::get();
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    if (!codec.readSize(data, size, pictureWidth, pictureHeight))
+        return E_INVALID_IMAGE_DATA;
+    const std::uint32_t width = surfaceSide(options.width, static_cast<std::uint32_t>(pictureWidth));
+    const std::uint32_t height = surfaceSide(options.height, static_cast<std::uint32_t>(pictureHeight));
+    if (width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
+        return E_INVALIDARG;
     Image image;
-    if (!Service<ImageCodec>::get().decode(data, size, image))
+    if (!codec.decode(data, size, image))
         return E_INVALID_IMAGE_DATA;
     const Format fileFormat = image.hasAlpha ? Format::A8R8G8B8 : Format::X8R8G8B8;
     const Format format = options.format == Format::Unknown ? fileFormat : options.format;
-    const std::uint32_t width = surfaceSide(options.width, static_cast<std::uint32_t>(image.width));
-    const std::uint32_t height = surfaceSide(options.height, static_cast<std::uint32_t>(image.height));
-    if (!isSupportedFormat(format) || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
+    if (!isSupportedFormat(format))
         return E_INVALIDARG;
     const std::uint32_t levels = mipLevelCount(options.mipLevels, width, height);
 
@@ -98,7 +104,7 @@ HResult createTextureFromFileInMemoryEx(Device& device, const void* data, std::s
     const HResult created = device.createTexture(width, height, levels, options.usage, format, options.pool, made);
     if (failed(created))
         return created;
-    const std::vector<Image> pixels = buildTextureLevels(Service<ImageCodec>::get(), image, width, height, levels);
+    const std::vector<Image> pixels = buildTextureLevels(codec, image, width, height, levels);
     for (std::uint32_t level = 0; level < levels; ++level) {
         if (!writeLevel(*made, level, pixels[level]))
             return E_FAIL;

@@ -11,8 +11,6 @@ namespace platform::real {
 
 namespace {
 
-constexpr std::uint32_t MAX_SIDE = 8192;
-
 struct GlFormat {
     GLint internalFormat;
     GLenum format;
@@ -75,7 +73,7 @@ bool GlTexture::supports(gfx::Format format, std::uint32_t width, std::uint32_t 
 {
     const bool knownFormat = format == gfx::Format::A8R8G8B8 || format == gfx::Format::X8R8G8B8 ||
                              format == gfx::Format::R5G6B5 || format == gfx::Format::A1R5G5B5;
-    return knownFormat && width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE;
+    return knownFormat && width > 0 && height > 0 && width <= gfx::MAX_TEXTURE_SIDE && height <= gfx::MAX_TEXTURE_SIDE;
 }
 
 GlTexture::GlTexture(std::uint32_t width, std::uint32_t height, std::uint32_t levelCount, std::uint32_t usage,

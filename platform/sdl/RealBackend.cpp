@@ -7,6 +7,7 @@
 #include "platform/dialog/ToolFileDialog.h"
 #include "platform/ffmpeg/AudioFileDecoder.h"
 #include "platform/ffmpeg/VideoFilters.h"
+#include "platform/ffmpeg/WaveSoundDecoder.h"
 #include "platform/fluidsynth/FluidSynthesizer.h"
 #include "platform/gl/GlGraphicsSystem.h"
 #include "platform/media/SoundFilters.h"
@@ -29,6 +30,7 @@ void installRealBackend()
     Service<clock::Clock>::install(std::make_unique<clock::MonotonicClock>());
     Service<gfx::ImageCodec>::install(std::make_unique<StbImageCodec>());
     Service<audio::AudioDevice>::install(std::make_unique<SdlAudioDevice>());
+    Service<audio::SoundDecoder>::install(std::make_unique<WaveSoundDecoder>());
     Service<system::Internet>::install(std::make_unique<CurlInternet>());
     Service<audio::SynthesizerFactory>::install(std::make_unique<FluidSynthesizerFactory>());
     Service<dialog::FileDialog>::install(std::make_unique<dialog::ToolFileDialog>());

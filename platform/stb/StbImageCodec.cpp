@@ -119,13 +119,13 @@ bool isPromisedKind(const unsigned char* bytes, std::size_t size)
 
 } // namespace
 
-bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
+bool StbImageCodec::readSize(const void* data, std::size_t size, int& width, int& height)
 {
-    out = {};
+    width = 0;
+    height = 0;
     if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX))
         return false;
     const auto* bytes = static_cast<const stbi_uc*>(data);
-    const int length = static_cast<int>(size);
     // The library would first grow its buffer to what a data chunk claims (up to
     // gigabytes) and only then find the bytes missing.
     if (!isPromisedKind(bytes, size) || gfx::isDamagedPng({bytes, size}))
@@ -133,16 +133,28 @@ bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
     // It would decode a scan with the leftovers of memory for a table never defined.
     if (gfx::usesUndefinedHuffmanTable({bytes, size}))
         return false;
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
+        return false;
+    if (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE || gfx::isShortOfPixels({bytes, size}, w, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool StbImageCodec::decode(const void* data, std::size_t size, gfx::Image& out)
+{
+    out = {};
     int width = 0;
     int height = 0;
+    if (!readSize(data, size, width, height))
+        return false;
     int channels = 0;
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels))
-        return false;
-    if (width <= 0 || height <= 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE ||
-        gfx::isShortOfPixels({bytes, size}, width, height))
-        return false;
-    std::unique_ptr<unsigned char, StbFree> pixels(
-        stbi_load_from_memory(bytes, length, &width, &height, &channels, 4));
+    std::unique_ptr<unsigned char, StbFree> pixels(stbi_load_from_memory(
+        static_cast<const stbi_uc*>(data), static_cast<int>(size), &width, &height, &channels, 4));
     if (!pixels)
         return false;
     out.width = width;

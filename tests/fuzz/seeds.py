@@ -133,6 +133,8 @@ def xfile_seeds(folder, source):
     put(folder, "generated_binary.x", binary_x(TEXT_X.decode()))
     with open(os.path.join(source, "data", "Media", "Model", "beam.x"), "rb") as f:
         put(folder, "beam_binary.x", binary_x(f.read().decode()))
+    # A model made on Windows: texture names with backslashes and in other letter case.
+    copy_matching(folder, os.path.join(source, "tests", "fixtures", "drawing"), ("windows_texture_names.x",))
 
 
 # --- the hand-back encoding of a model --------------------------------------------------
@@ -174,8 +176,33 @@ PICTURES = [
 ]
 
 
+def flat_grey_jpeg(width, height):
+    """A baseline grey JPG whose every 8 x 8 block is flat grey (6 bits a block), so a
+    picture larger than the device holds takes a few kB."""
+    def segment(marker, body):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+    ac_values = bytes.fromhex(
+        "01020300041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a"
+        "3435363738393a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a9293949596"
+        "9798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2"
+        "f3f4f5f6f7f8f9fa")
+    out = b"\xff\xd8" + segment(0xDB, b"\x00" + b"\x01" * 64)
+    out += segment(0xC0, b"\x08" + struct.pack(">HH", height, width) + b"\x01\x01\x11\x00")
+    out += segment(0xC4, b"\x00" + bytes([0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0]) + bytes(range(12)))
+    out += segment(0xC4, b"\x10" + bytes([0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D]) + ac_values)
+    out += segment(0xDA, b"\x01\x01\x00\x00\x3f\x00")
+    blocks = ((width + 7) // 8) * ((height + 7) // 8)
+    bits = "001010" * (blocks % 4)
+    bits += "1" * (-len(bits) % 8)
+    tail = int(bits, 2).to_bytes(len(bits) // 8, "big") if bits else b""
+    return out + b"\x28\xa2\x8a" * (blocks // 4) + tail + b"\xff\xd9"
+
+
 def picture_seeds(folder, icon_folder, source, work):
     copy_matching(folder, os.path.join(source, "data", "Media"), (".png",))
+    # Wider and taller than the device holds: refused from the header.
+    put(folder, "wider_than_device.jpg", flat_grey_jpeg(16384, 16))
+    put(folder, "taller_than_device.jpg", flat_grey_jpeg(8, 8193))
     for name, options in PICTURES:
         data = ffmpeg(work, name, ["testsrc=size=13x7:rate=1:duration=1"], ["-frames:v", "1"] + options)
         if data:
@@ -217,8 +244,21 @@ def riff_wave(tag, channels, rate, bits, samples, extensible=False):
     return b"RIFF" + struct.pack("<I", len(body)) + body
 
 
-def wave_seeds(folder, source):
+# WAV files in the codecs and channel counts the reader leaves to the FFmpeg decoder.
+OTHER_WAVES = [
+    ("ima_adpcm.wav", 1, ["-c:a", "adpcm_ima_wav"]), ("ms_adpcm.wav", 2, ["-c:a", "adpcm_ms"]),
+    ("alaw.wav", 1, ["-c:a", "pcm_alaw"]), ("mulaw.wav", 2, ["-c:a", "pcm_mulaw"]),
+    ("f64.wav", 2, ["-c:a", "pcm_f64le"]), ("rf64.wav", 2, ["-c:a", "pcm_s16le", "-rf64", "always"]),
+    ("quad.wav", 4, ["-c:a", "pcm_s16le"]), ("surround.wav", 6, ["-c:a", "pcm_s16le"]),
+]
+
+
+def wave_seeds(folder, source, work):
     copy_matching(folder, os.path.join(source, "data", "Media", "Sound"), (".wav",))
+    for name, channels, options in OTHER_WAVES:
+        data = ffmpeg(work, name, ["sine=frequency=440:sample_rate=11025:duration=0.05"], ["-ac", str(channels)] + options)
+        if data:
+            put(folder, name, data)
     tone = [math.sin(i / 5.0) for i in range(64)]
     put(folder, "u8_mono.wav", riff_wave(1, 1, 11025, 8, bytes(int(128 + 100 * s) for s in tone)))
     put(folder, "s16_stereo.wav", riff_wave(1, 2, 22050, 16, b"".join(struct.pack("<hh", int(9000 * s), -int(9000 * s)) for s in tone)))
@@ -358,7 +398,7 @@ def main():
         xfile_seeds(os.path.join(out, "xfile"), source)
         mesh_wire_seeds(os.path.join(out, "mesh_wire"))
         picture_seeds(os.path.join(out, "image"), os.path.join(out, "icon"), source, work)
-        wave_seeds(os.path.join(out, "wave"), source)
+        wave_seeds(os.path.join(out, "wave"), source, work)
         midi_seeds(os.path.join(out, "midi"), source)
         sound_file_seeds(os.path.join(out, "sound_file"), source, work)
         video_seeds(os.path.join(out, "video"), source, work)

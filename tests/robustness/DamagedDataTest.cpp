@@ -1,19 +1,26 @@
 // Every file of the data folder removed, cut in half, emptied and overwritten with
-// garbage, one case each: the game starts, plays a minute from the title menu and
+// garbage, every picture replaced by one too large for the device, every sound written
+// in a codec only the WAV decoder reads, and a model's texture stored under its name in
+// other letter case, one case each:
+// the game starts, plays a minute from the title menu and
 // exits with code 0 in a child process, doing what each kind of file's loss means:
 // a model or picture draws nothing, a sound or tune is silent, a script sends no
 // enemy, a video leaves the background without it.
 #include "gameplay/game/Edition.h"
 #include "gameplay/game/Game.h"
 #include "platform/com/Result.h"
+#include "platform/audio/WaveFile.h"
+#include "platform/fake/FakeCodecs.h"
 #include "robustness/ChildPlay.h"
 #include "robustness/DamagedBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,7 +32,7 @@ using test::PlayReport;
 
 const fs::path MEDIA = fs::path(VALMORET_SOURCE_DIR) / "data" / "Media";
 
-enum class Damage { Removed, CutInHalf, Emptied, Garbage };
+enum class Damage { Removed, CutInHalf, Emptied, Garbage, Oversized, OtherCase, OtherCodec };
 enum class Kind { Model, ModelTexture, Picture, Font, Sound, Music, Script, Video };
 
 struct DamageCase {
@@ -35,7 +42,8 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out)
 {
-    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage"};
+    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "oversized",
+                                          "in other case", "in another codec"};
     *out << c.file << " " << damages[static_cast<int>(c.damage)];
 }
 
@@ -58,6 +66,21 @@ Kind kindOf(const std::string& file)
         return Kind::Music;
     }
     return file.ends_with(".txt") ? Kind::Script : Kind::Video;
+}
+
+bool isPicture(Kind kind)
+{
+    return kind == Kind::Picture || kind == Kind::Font || kind == Kind::ModelTexture;
+}
+
+// What an outside picture of 16384 x 16384 pixels stands as: its header is read, its
+// pixels would take gigabytes.
+const std::string OVERSIZED_PICTURE = "a picture header claiming 16384 x 16384 pixels";
+
+std::string upperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
 }
 
 std::string readBytes(const fs::path& path)
@@ -87,13 +110,23 @@ std::vector<DamageCase> allCases()
         for (Damage damage : {Damage::Removed, Damage::CutInHalf, Damage::Emptied, Damage::Garbage}) {
             cases.push_back({file, damage});
         }
+        if (isPicture(kindOf(file))) {
+            cases.push_back({file, Damage::Oversized});
+        }
+        if (kindOf(file) == Kind::ModelTexture) {
+            cases.push_back({file, Damage::OtherCase});
+        }
+        if (kindOf(file) == Kind::Sound) {
+            cases.push_back({file, Damage::OtherCodec});
+        }
     }
     return cases;
 }
 
 std::string caseName(const testing::TestParamInfo<DamageCase>& info)
 {
-    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied", "Garbage"};
+    static const char* const damages[] = {"Removed",   "CutInHalf", "Emptied",   "Garbage",
+                                          "Oversized", "OtherCase", "OtherCodec"};
     std::string name = info.param.file + "_" + damages[static_cast<int>(info.param.damage)];
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
@@ -109,6 +142,21 @@ void damageVideo(Damage damage, test::GameDriverOptions& options)
     } else if (damage != Damage::Removed) {
         options.video.openResult = platform::VFW_E_INVALID_FILE_FORMAT;
     }
+}
+
+// The sound as a WAV file of another codec (the format tag of IMA ADPCM), which the
+// fake decoder reads to the sound the file held.
+void otherCodec(const std::string& whole, test::GameDriverOptions& options, std::string& bytes)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(whole.data());
+    const std::optional<platform::audio::PcmSound> sound = platform::audio::parseWave({data, whole.size()});
+    const std::size_t format = whole.find("fmt ");
+    ASSERT_TRUE(sound.has_value());
+    ASSERT_NE(format, std::string::npos);
+    bytes = whole;
+    bytes[format + 8] = 0x11;
+    bytes[format + 9] = 0;
+    options.decodedWaves[bytes] = *sound;
 }
 
 test::GameDriverOptions optionsFor(const DamageCase& c)
@@ -129,6 +177,16 @@ test::GameDriverOptions optionsFor(const DamageCase& c)
         break;
     case Damage::Garbage:
         options.replacedFiles[c.file] = test::garbageBytes(whole.size());
+        break;
+    case Damage::Oversized:
+        options.replacedFiles[c.file] = OVERSIZED_PICTURE;
+        options.pictureHeaders[OVERSIZED_PICTURE] = {16384, 16384};
+        break;
+    case Damage::OtherCodec:
+        otherCodec(whole, options, options.replacedFiles[c.file]);
+        break;
+    case Damage::OtherCase:
+        options.renamedFiles[c.file] = upperCase(fs::path(c.file).stem().string()) + fs::path(c.file).extension().string();
         break;
     }
     if (kindOf(c.file) == Kind::Video) {
@@ -238,6 +296,7 @@ void drawMesh(Mesh& mesh)
 void lookAtAsset(const DamageCase& c, test::GameDriver& driver, PlayReport& report)
 {
     Game& game = driver.game();
+    report.set("oversizedDecodes", platform::fake::fakeImageCodec().headerOnlyDecodeCount);
     switch (kindOf(c.file)) {
     case Kind::Model: {
         Mesh* mesh = meshNamed(game, stem(c.file));
@@ -336,6 +395,8 @@ TEST_P(DamagedData, TheGamePlaysAMinuteAndExitsCleanly)
     EXPECT_EQ(report.text("optionFile"), "HighScore=" + report.text("highScore") + "\r\n");
 
     const bool cut = c.damage == Damage::CutInHalf;
+    // A picture the device cannot hold is refused from its header, never decoded.
+    EXPECT_EQ(report.number("oversizedDecodes"), 0);
     switch (kindOf(c.file)) {
     case Kind::Model:
         EXPECT_EQ(report.number("materials"), 0);
@@ -343,7 +404,8 @@ TEST_P(DamagedData, TheGamePlaysAMinuteAndExitsCleanly)
         break;
     case Kind::ModelTexture:
         EXPECT_GT(report.number("materials"), 0);
-        EXPECT_EQ(report.number("modelTexture"), 0);
+        // Found under its name in other letter case, as a file system that ignores case would.
+        EXPECT_EQ(report.number("modelTexture"), c.damage == Damage::OtherCase ? 1 : 0);
         EXPECT_GT(report.number("modelDraws"), 0); // in its material's colours
         break;
     case Kind::Picture:
@@ -357,8 +419,8 @@ TEST_P(DamagedData, TheGamePlaysAMinuteAndExitsCleanly)
         EXPECT_EQ(report.number("texturedQuads"), 0);
         break;
     case Kind::Sound:
-        // A cut file keeps the samples before the cut.
-        EXPECT_EQ(report.number("segments") > 0, cut);
+        // A cut file keeps the samples before the cut; one in another codec plays whole.
+        EXPECT_EQ(report.number("segments") > 0, cut || c.damage == Damage::OtherCodec);
         break;
     case Kind::Music:
         // A track cut short is a damaged file: the tune is refused whole.

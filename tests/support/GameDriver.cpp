@@ -81,6 +81,12 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     for (const auto& [name, bytes] : options.replacedFiles) {
         scratch.write("Media/" + name, bytes);
     }
+    for (const auto& [bytes, size] : options.pictureHeaders) {
+        platform::fake::fakeImageCodec().addHeaderOnly(bytes, size.first, size.second);
+    }
+    for (const auto& [bytes, sound] : options.decodedWaves) {
+        platform::fake::fakeSoundDecoder().addSound(bytes, sound);
+    }
     platform::fake::fakeVideos().add("video2.wmv", options.video);
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());
@@ -127,6 +133,9 @@ void GameDriver::copyMedia(const GameDriverOptions& options)
         const fs::path relative = fs::relative(entry.path(), source);
         if (entry.is_directory()) {
             fs::create_directories(target / relative);
+        } else if (const auto renamed = options.renamedFiles.find(relative.generic_string());
+                   renamed != options.renamedFiles.end()) {
+            fs::create_symlink(entry.path(), target / relative.parent_path() / renamed->second);
         } else if (relative != "option.ini" && !options.missingFiles.contains(relative.generic_string()) &&
                    !options.replacedFiles.contains(relative.generic_string())) {
             fs::create_symlink(entry.path(), target / relative);

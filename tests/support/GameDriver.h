@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gameplay/game/Game.h"
+#include "platform/audio/WaveFile.h"
 #include "platform/fake/FakeGraphics.h"
 #include "platform/fake/FakeInput.h"
 #include "platform/fake/FakeVideoSource.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace test {
 
@@ -27,6 +29,13 @@ struct GameDriverOptions {
     // Files under Media/ written with these bytes instead (cut or damaged copies),
     // after the stand-ins are registered, so such bytes never decode.
     std::map<std::string, std::string> replacedFiles;
+    // Files under Media/ linked under another name (in the same folder) instead.
+    std::map<std::string, std::string> renamedFiles;
+    // Bytes (of a replaced file) whose header claims a picture of this width and height,
+    // too large to decode in a test (platform::fake::FakeImageCodec::addHeaderOnly).
+    std::map<std::string, std::pair<int, int>> pictureHeaders;
+    // Bytes (of a replaced file) that the fake WAV decoder reads, with the sound it gives.
+    std::map<std::string, platform::audio::PcmSound> decodedWaves;
     // The stand-in models name the texture file their real files name.
     bool modelTextures = false;
     // Put the title menu up as the program's entry does.

@@ -87,6 +87,44 @@ TEST(Files, FindFirstLeavesNothingOpen)
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
+TEST(Files, FindIgnoringCaseTakesTheExactNameFirstThenOneDifferingInCaseOnly)
+{
+    test::ScratchFolder dir;
+    std::filesystem::create_directories(dir.file("Model/Textures"));
+    dir.write("Model/Textures/hull.png", "");
+    dir.write("Model/Textures/HULL.png", "");
+    dir.write("Model/deck.PNG", "");
+    dir.write("Model/\xe8\xa1\xa8.png", "");
+    struct Case {
+        std::string asked;
+        std::string found; // "" for nothing
+    };
+    const Case cases[] = {
+        {"Model/Textures/hull.png", "Model/Textures/hull.png"},  // as written, though another differs in case
+        {"Model/Textures/Hull.png", "Model/Textures/HULL.png"},  // the least of the two by bytes
+        {"model/textures/HULL.PNG", "Model/Textures/HULL.png"},  // the folders too
+        {"Model/deck.png", "Model/deck.PNG"},
+        {"Model/./DECK.png", "Model/./deck.PNG"},
+        {"Model/Textures/../Deck.png", "Model/Textures/../deck.PNG"},
+        {"Model/\xe8\xa1\xa8.PNG", "Model/\xe8\xa1\xa8.png"},        // letters fold, other bytes stay
+        {"Model/\xc8\xa1\xa8.png", ""},
+        {"Model/deck.png/x", ""},                                // a file is no folder
+        {"Model/decks.png", ""},
+        {"Other/deck.png", ""},
+        {"Model/", "Model/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const std::optional<std::string> found = files::findIgnoringCase(dir.file(c.asked));
+        if (c.found.empty()) {
+            EXPECT_FALSE(found.has_value());
+        } else {
+            EXPECT_EQ(found.value_or("nothing"), dir.file(c.found));
+        }
+    }
+    EXPECT_FALSE(files::findIgnoringCase("").has_value());
+}
+
 TEST(Files, WholeFileRoundTripKeepsEveryByte)
 {
     test::ScratchFolder dir;

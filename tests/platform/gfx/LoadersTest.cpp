@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -92,17 +93,39 @@ TEST_F(LoadersTest, TextureFromBytesReportsThePictureAndFillsItsSurface)
 TEST_F(LoadersTest, TextureLoadFailuresLeaveNoTexture)
 {
     platform::fake::fakeImageCodec().addImage("huge", 9000, 1, 0xFFFFFFFFu);
+    platform::fake::fakeImageCodec().addHeaderOnly("vast", 16384, 16384);
     platform::fake::fakeImageCodec().addImage("fine", 4, 4, 0xFFFFFFFFu);
     Ref<Texture> texture;
     EXPECT_EQ(createTextureFromFileInMemory(*device, "unknown", 7, texture), E_INVALID_IMAGE_DATA);
     EXPECT_FALSE(texture);
     EXPECT_EQ(createTextureFromFileInMemory(*device, nullptr, 0, texture), platform::E_INVALIDARG);
+    // Too large for the device: refused from the header, before a pixel is decoded.
     EXPECT_EQ(createTextureFromFileInMemory(*device, "huge", 4, texture), platform::E_INVALIDARG);
+    EXPECT_EQ(createTextureFromFileInMemory(*device, "vast", 4, texture), platform::E_INVALIDARG);
+    EXPECT_EQ(platform::fake::fakeImageCodec().decodeCount, 0);
     EXPECT_EQ(createTextureFromFile(*device, "/nonexistent/picture.png", texture), platform::E_FILE_NOT_FOUND);
     EXPECT_FALSE(texture);
     device->failTextureCreation(true);
     EXPECT_TRUE(platform::failed(createTextureFromFileInMemory(*device, "fine", 4, texture)));
     EXPECT_FALSE(texture);
+}
+
+// The device's largest side, and a picture that rounds up to it, are held.
+TEST_F(LoadersTest, APictureUpToTheDevicesLargestSideLoads)
+{
+    const std::uint32_t sides[] = {MAX_TEXTURE_SIDE, MAX_TEXTURE_SIDE / 2 + 1};
+    for (const std::uint32_t side : sides) {
+        SCOPED_TRACE(side);
+        const std::string bytes = "wide " + std::to_string(side);
+        platform::fake::fakeImageCodec().addImage(bytes, static_cast<int>(side), 2, 0xFF102030u);
+        Ref<Texture> texture;
+        ASSERT_EQ(createTextureFromFileInMemory(*device, bytes.data(), bytes.size(), texture), platform::S_OK);
+        SurfaceDesc desc;
+        ASSERT_TRUE(texture->getLevelDesc(0, desc));
+        EXPECT_EQ(desc.width, MAX_TEXTURE_SIDE);
+        EXPECT_EQ(desc.height, 2u);
+        EXPECT_EQ(texelAt(*texture, 0, MAX_TEXTURE_SIDE - 1, 1), 0xFF102030u);
+    }
 }
 
 TEST_F(LoadersTest, FillGivesEachTexelItsCentre)

@@ -3,6 +3,7 @@
 #include "PngFiles.h"
 #include "platform/gfx/TextureLevels.h"
 #include "platform/stb/StbImageCodec.h"
+#include "support/FlatJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,31 @@ TEST(StbImageCodec, RefusesAJpgWhoseScanNamesATableNeverDefined)
     EXPECT_EQ(image.width, 32);
     EXPECT_EQ(image.height, 24);
     EXPECT_FALSE(image.hasAlpha);
+}
+
+// The size comes from the header alone, for what decode takes and nothing else.
+TEST(StbImageCodec, ReadsThePicturesSizeFromItsHeader)
+{
+    platform::real::StbImageCodec codec;
+    const std::string huge = test::flatGreyJpeg(16384, 16384);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(codec.readSize(huge.data(), huge.size(), width, height));
+    EXPECT_EQ(width, 16384);
+    EXPECT_EQ(height, 16384);
+    const std::string small = test::flatGreyJpeg(33, 17);
+    ASSERT_TRUE(codec.readSize(small.data(), small.size(), width, height));
+    Image image;
+    ASSERT_TRUE(codec.decode(small.data(), small.size(), image));
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.pixels[33 * 17 - 1], 0xFF808080u);
+    const std::string refused[] = {fixture("undefined_huffman_table.jpg"), fixture("cut_off_run_length.tga"),
+                                   huge.substr(0, huge.size() / 8), std::string("GIF89a\x01\0\x01\0", 10)};
+    for (const std::string& bytes : refused) {
+        EXPECT_FALSE(codec.readSize(bytes.data(), bytes.size(), width, height)) << bytes.size() << " bytes";
+        EXPECT_FALSE(codec.decode(bytes.data(), bytes.size(), image));
+    }
 }
 
 // Whole, readable files of the other kinds the library knows: this codec takes none.
