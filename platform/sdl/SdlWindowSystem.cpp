@@ -315,15 +315,17 @@ void SdlWindowSystem::translateWindowEvent(const SDL_Event& event, WindowHandle 
         }
         break;
     }
+    // Posted, not sent: a loop that waits for messages in the background wakes on the
+    // activation and draws again at once.
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         setForeground(handle);
-        sendMessage(handle, MessageKind::Activate, 1, 0);
+        post(handle, MessageKind::Activate, 1, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (foreground == handle) {
             setForeground(WindowHandle::None);
         }
-        sendMessage(handle, MessageKind::Activate, 0, 0);
+        post(handle, MessageKind::Activate, 0, 0);
         break;
     default:
         break;
