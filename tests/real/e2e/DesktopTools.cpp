@@ -112,8 +112,9 @@ bool resizeWindow(const std::string& id, int width, int height)
 
 OtherWindow::OtherWindow()
 {
-    // Away from the game's window, so that pictures of the game show the game alone.
-    if (!program.start({"xmessage", "-geometry", "+800+600", "-name", "valmoret-other", "another program"},
+    // Away from the game's window, so that pictures of the game show the game alone;
+    // in the C locale, where it finds its fonts without a warning.
+    if (!program.start({"env", "LC_ALL=C", "xmessage", "-geometry", "+800+600", "-name", "valmoret-other", "another program"},
                        platform::system::ChildProcess::Output::Inherited)) {
         return;
     }
