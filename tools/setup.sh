@@ -30,6 +30,8 @@ PACKAGES=(
   googletest libgtest-dev xvfb xauth libgl1-mesa-dri x11-utils xdotool
   # the end-to-end tests' screenshots (xwd)
   x11-apps
+  # the end-to-end tests' window manager (its cases are skipped without it)
+  openbox
   # test fixtures and the asset generator: video encoding, speech, local HTTP server
   ffmpeg espeak-ng python3
 )

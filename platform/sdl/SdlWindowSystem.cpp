@@ -140,6 +140,11 @@ WindowHandle SdlWindowSystem::createWindow(const std::string& className, const s
     if ((windowStyle & style::CAPTION) == 0) {
         flags |= SDL_WINDOW_BORDERLESS;
     }
+    // X window managers offer a maximize (the title-bar double-click among them) only
+    // to a window they may resize; without a thick frame its size is held (holdSize).
+    if ((windowStyle & (style::MAXIMIZE_BOX | style::THICK_FRAME)) != 0) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     SDL_Window* sdl = SDL_CreateWindow(text::sjisToUtf8(caption).c_str(), x, y, width, height, flags);
     if (sdl == nullptr) {
         return WindowHandle::None;
@@ -315,18 +320,38 @@ void SdlWindowSystem::translateWindowEvent(const SDL_Event& event, WindowHandle 
         }
         break;
     }
+    case SDL_WINDOWEVENT_RESIZED:
+        holdSize(handle, event.window.data1, event.window.data2);
+        break;
+    // Posted, not sent: a loop that waits for messages in the background wakes on the
+    // activation and draws again at once.
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         setForeground(handle);
-        sendMessage(handle, MessageKind::Activate, 1, 0);
+        post(handle, MessageKind::Activate, 1, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (foreground == handle) {
             setForeground(WindowHandle::None);
         }
-        sendMessage(handle, MessageKind::Activate, 0, 0);
+        post(handle, MessageKind::Activate, 0, 0);
         break;
     default:
         break;
+    }
+}
+
+void SdlWindowSystem::holdSize(WindowHandle handle, int width, int height)
+{
+    // The window manager resized a window that keeps its size: a drag on its border,
+    // or what is left of a maximize already undone. Full screen has sizes of its own.
+    Window* w = find(handle);
+    if (w == nullptr || (w->style & style::THICK_FRAME) != 0 || !w->placed) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(w->sdl);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 &&
+        (width != w->placement.width() || height != w->placement.height())) {
+        SDL_SetWindowSize(w->sdl, w->placement.width(), w->placement.height());
     }
 }
 

@@ -83,6 +83,7 @@ private:
     void translate(const SDL_Event& event);
     void translateWindowEvent(const SDL_Event& event, window::WindowHandle window);
     void setForeground(window::WindowHandle window);
+    void holdSize(window::WindowHandle window, int width, int height);
     void post(window::WindowHandle window, window::MessageKind kind, window::WParam wParam, window::LParam lParam);
     void applyIcon(SDL_Window* sdl, window::IconHandle icon);
 

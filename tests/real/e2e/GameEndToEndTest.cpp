@@ -2,8 +2,11 @@
 // under an X display of their own: the title menu, the video-sound setting, the
 // video change through a stand-in dialog tool, a play with fire, moves, pause and
 // halt until the game over, the return to the title and EXIT; then the exit code
-// and the high score in "option.ini". Pictures of each moment go to build/e2e-shots/.
-// Then two programs in one folder, saving the high score in turn.
+// and the high score in "option.ini". Then two programs in one folder, saving the
+// high score in turn; and the same programs on a desktop with a window manager: the
+// focus given away and back, the title-bar double-click to full screen. Pictures of
+// each moment go to build/e2e-shots/.
+#include "DesktopTools.h"
 #include "GameSession.h"
 #include "ScreenGrab.h"
 #include "ScreenText.h"
@@ -54,7 +57,10 @@ std::string digitsAt(const testsupport::ScreenText& text, const Image& picture, 
 
 class GameEndToEnd : public ::testing::TestWithParam<std::string> {
 protected:
-    GameEndToEnd() : session(GetParam()), text(session.folder().file("Media/Font/fonts.png")) {}
+    explicit GameEndToEnd(testsupport::WindowManager windowManager = testsupport::WindowManager::None)
+        : session(GetParam(), windowManager), text(session.folder().file("Media/Font/fonts.png"))
+    {
+    }
 
     bool shows(const Image& picture, int x, int y, const std::string& expected) const
     {
@@ -373,5 +379,102 @@ INSTANTIATE_TEST_SUITE_P(Editions, TwoCopiesInOneFolder,
                              const char* ending = row.param.lowerEndsLast ? "EndsLast" : "EndsFirst";
                              return std::string(row.param.lower) + "Lower" + ending;
                          });
+
+// Under Openbox, a light EWMH window manager; left out where it is not installed.
+class GameOnADesktop : public GameEndToEnd {
+protected:
+    GameOnADesktop() : GameEndToEnd(testsupport::WindowManager::Openbox) {}
+
+    void SetUp() override
+    {
+        if (!testsupport::installed("openbox")) {
+            GTEST_SKIP() << "openbox is not installed: the cases under a window manager are left out";
+        }
+        ASSERT_TRUE(session.hasWindowManager()) << "openbox did not take over the display";
+        ASSERT_TRUE(text.loaded());
+        ASSERT_TRUE(session.start(tools.path())) << "no game window";
+        ASSERT_TRUE(session.waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; },
+                                          seconds(30)))
+            << "no title menu";
+    }
+
+    bool fullScreen()
+    {
+        const auto where = testsupport::windowGeometry(session.xWindowId());
+        return where && where->width == SCREEN_WIDTH && where->height == SCREEN_HEIGHT &&
+               testsupport::hasWindowState(session.xWindowId(), "_NET_WM_STATE_FULLSCREEN");
+    }
+
+    static constexpr int SCREEN_WIDTH = 1280;
+    static constexpr int SCREEN_HEIGHT = 1024;
+};
+
+// Another program takes the focus, the pointer away from the game: the play stands
+// still; the game gets the focus back and plays on at once, with no key pressed.
+TEST_P(GameOnADesktop, ThePlayStopsWithoutTheFocusAndGoesOnAsSoonAsItComesBack)
+{
+    ASSERT_TRUE(moveCursorTo(START_LINE));
+    ASSERT_TRUE(tapUntil("z", [&](const Image& p) { return shows(p, GET_READY_X, MESSAGE_Y, "GET READY"); }))
+        << "no GET READY after START";
+    ASSERT_TRUE(moves()) << "the play does not move";
+
+    const testsupport::OtherWindow other;
+    ASSERT_FALSE(other.id().empty()) << "no other program's window";
+    ASSERT_TRUE(testsupport::movePointer(SCREEN_WIDTH - 10, SCREEN_HEIGHT - 10));
+    ASSERT_TRUE(testsupport::activateWindow(other.id()));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_TRUE(standsStill()) << "the play went on in the background";
+    session.keep(session.window(), "desktop-1-in-the-background");
+
+    ASSERT_TRUE(testsupport::activateWindow(session.xWindowId()));
+    EXPECT_TRUE(moves()) << "the play stayed frozen after the focus came back";
+    session.keep(session.window(), "desktop-2-focus-back");
+}
+
+// The window keeps its 640 x 480 client area when the window manager would resize it;
+// a double-click on its title bar makes it full screen, where it plays on.
+TEST_P(GameOnADesktop, TheTitleBarDoubleClickSwitchesToFullScreen)
+{
+    const std::string& id = session.xWindowId();
+    ASSERT_TRUE(testsupport::resizeWindow(id, 900, 700));
+    std::this_thread::sleep_for(milliseconds(1000));
+    const auto held = testsupport::windowGeometry(id);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->width, 640) << "the window did not keep its client area";
+    EXPECT_EQ(held->height, 480) << "the window did not keep its client area";
+    session.keep(session.window(), "desktop-3-windowed");
+
+    ASSERT_TRUE(testsupport::doubleClickTitleBar(id));
+    bool switched = false;
+    for (int i = 0; i < 100 && !(switched = fullScreen()); ++i) {
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    ASSERT_TRUE(switched) << "the title-bar double-click did not switch to full screen";
+
+    // Still drawing there: the menu's cursor moves on the screen.
+    const auto before = testsupport::grabScreen();
+    ASSERT_TRUE(before);
+    session.keep(*before, "desktop-4-full-screen");
+    bool redrawn = false;
+    for (int attempt = 0; attempt < 3 && !redrawn; ++attempt) {
+        session.tap("Down");
+        for (int i = 0; i < 30 && !redrawn; ++i) {
+            std::this_thread::sleep_for(milliseconds(100));
+            const auto now = testsupport::grabScreen();
+            redrawn = now && !testsupport::sameRows(*before, *now, 0, SCREEN_HEIGHT);
+        }
+    }
+    EXPECT_TRUE(redrawn) << "nothing changed on the full screen after a key";
+    EXPECT_TRUE(fullScreen());
+
+    // Esc ends the game from full screen as from a window.
+    session.tap("Escape");
+    const std::optional<int> code = session.waitForExit(seconds(20));
+    ASSERT_TRUE(code) << "Esc did not end the program in full screen";
+    EXPECT_EQ(*code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GameOnADesktop, ::testing::Values("game", "game_easy"),
+                         [](const auto& edition) { return edition.param; });
 
 } // namespace

@@ -29,8 +29,8 @@ std::string shotFolder()
 
 } // namespace
 
-GameSession::GameSession(std::string name)
-    : program(std::move(name)), scratch(std::make_shared<test::ScratchFolder>())
+GameSession::GameSession(std::string name, WindowManager windowManager)
+    : program(std::move(name)), scratch(std::make_shared<test::ScratchFolder>()), display(windowManager)
 {
     fs::copy_file(fs::path(VALMORET_BINARY_DIR) / program, scratch->file(program));
     test::linkProjectMedia(scratch->file("Media"));

@@ -22,8 +22,9 @@ namespace testsupport {
 
 class GameSession {
 public:
-    // `program` is the build folder's program name: "game" or "game_easy".
-    explicit GameSession(std::string program);
+    // `program` is the build folder's program name: "game" or "game_easy"; the
+    // display has the window manager given, when it is installed.
+    explicit GameSession(std::string program, WindowManager windowManager = WindowManager::None);
     // The program beside the other session's, in its folder (sharing its Media/), on a
     // display of its own.
     GameSession(std::string program, const GameSession& besides);
@@ -33,6 +34,9 @@ public:
 
     // The scratch folder: the program, Media/ and whatever the test puts there.
     const test::ScratchFolder& folder() const { return *scratch; }
+    bool hasWindowManager() const { return display.hasWindowManager(); }
+    // The game window's X id as xdotool prints it, once started.
+    const std::string& xWindowId() const { return windowId; }
 
     // Starts the program with `toolFolder` first on PATH, on a display of its own;
     // true once its window is up and has the keyboard.
