@@ -1,9 +1,12 @@
 // Child processes as the dialog and the shell opener start them: arguments passed
-// whole without a shell, output read back, exit codes, waiting with a limit, and
-// a kill that ends the child's whole group.
+// whole without a shell, output read back, exit codes, waiting with a limit, a kill
+// that ends the child's whole group, and children that die with a killed program.
 #include "platform/system/Spawn.h"
 
+#include "robustness/ChildRun.h"
 #include "support/ChildProcesses.h"
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,28 @@ TEST(ChildProcess, AChildLeftRunningIsEndedWithItsOwner)
     }
     EXPECT_TRUE(test::processEnded(pid));
     test::killLeftOver({pid});
+}
+
+// A program killed outright runs no destructor: the kernel ends its child all the same.
+TEST(ChildProcess, AChildDiesWithAProgramKilledOutright)
+{
+    test::ScratchFolder folder;
+    const test::ChildOutcome program = test::ChildRun::run(
+        [&](int&) -> std::string {
+            ChildProcess child;
+            if (!child.start({"sleep", "600"}, ChildProcess::Output::Captured)) {
+                return "not started";
+            }
+            folder.write("pid", std::to_string(child.id()) + "\n");
+            raise(SIGKILL);
+            return "still alive";
+        },
+        std::chrono::seconds(20));
+    EXPECT_EQ(program.signal, SIGKILL) << program.describe();
+    const std::vector<pid_t> pids = test::recordedPids(folder, "pid");
+    ASSERT_EQ(pids.size(), 1u);
+    EXPECT_TRUE(test::processEndsSoon(pids[0]));
+    test::killLeftOver(pids);
 }
 
 TEST(ChildProcess, DetachedChildrenRunOnAndAreReaped)
