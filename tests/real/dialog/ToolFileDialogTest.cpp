@@ -1,6 +1,7 @@
 // The real open-file dialog with stand-in zenity and kdialog scripts first on
-// PATH: what each is given, every way it can answer, a hang ended at the limit,
-// a quit, the owner kept painted while it waits, and neither tool present.
+// PATH: what each is given, every way it can answer, its warnings kept out of the
+// terminal, a hang ended at the limit, a quit, the owner kept painted while it
+// waits, and neither tool present.
 #include "platform/Service.h"
 #include "platform/dialog/ToolCommands.h"
 #include "platform/dialog/ToolFileDialog.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -141,6 +143,31 @@ TEST_F(ToolFileDialogTest, EveryOtherAnswerChoosesNothing)
         EXPECT_EQ(chosen(), "kept.wmv") << c.what; // the buffer stays as it was
         EXPECT_FALSE(test::recordedArguments(bin, "zenity").empty()) << c.what;
     }
+}
+
+// What the tool writes to its standard error (GTK's and dconf's warnings) reaches
+// neither the player's terminal nor the answer, and never holds the tool up.
+TEST_F(ToolFileDialogTest, TheToolsWarningsGoNowhere)
+{
+    videos.write("clip.wmv", "video");
+    bin.write("zenity.answer", videos.file("clip.wmv") + "\n");
+    test::writeStandInTool(bin, "zenity",
+                           "i=0\nwhile [ $i -lt 2000 ]; do echo '(zenity:1): dconf-WARNING **: unable to open "
+                           "file' >&2; i=$((i+1)); done\n/bin/cat '" +
+                               bin.file("zenity.answer") + "'\n");
+    test::ScratchFolder terminal;
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int capture = ::open(terminal.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(capture, 0);
+    dup2(capture, STDERR_FILENO);
+    close(capture);
+    const bool chose = open(60s);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    ASSERT_TRUE(chose);
+    EXPECT_EQ(chosen(), videos.file("clip.wmv"));
+    EXPECT_EQ(terminal.read("stderr"), "");
 }
 
 TEST_F(ToolFileDialogTest, AJapaneseNameComesBackInShiftJis)
