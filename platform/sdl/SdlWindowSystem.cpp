@@ -361,13 +361,19 @@ void SdlWindowSystem::holdSize(WindowHandle handle, int width, int height)
 void SdlWindowSystem::translate(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT: // a signal asked the program to end: close every window
+    case SDL_QUIT: { // a signal asked the program to end: close every window, or quit without one
+        bool closing = false;
         for (const auto& [handle, w] : windows) {
             if (w.alive) {
                 post(handle, MessageKind::Close, 0, 0);
+                closing = true;
             }
         }
+        if (!closing) {
+            queue.postQuit(0);
+        }
         break;
+    }
     case SDL_WINDOWEVENT:
         translateWindowEvent(event, handleOf(event.window.windowID));
         break;

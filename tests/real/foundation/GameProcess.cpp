@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -97,6 +98,26 @@ bool GameProcess::press(const std::string& key)
         }
     }
     return false;
+}
+
+pid_t GameProcess::windowProcess() const
+{
+    const std::string command = onDisplay() + "xdotool search --name '^Valmoret$' getwindowpid 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return 0;
+    }
+    long id = 0;
+    const bool read = std::fscanf(pipe, "%ld", &id) == 1;
+    pclose(pipe);
+    return read ? static_cast<pid_t>(id) : 0;
+}
+
+void GameProcess::signal(int number) const
+{
+    if (pid != 0 && !ended) {
+        kill(pid, number);
+    }
 }
 
 int GameProcess::exitCode()
