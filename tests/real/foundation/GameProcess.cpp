@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -111,6 +113,19 @@ pid_t GameProcess::windowProcess() const
     const bool read = std::fscanf(pipe, "%ld", &id) == 1;
     pclose(pipe);
     return read ? static_cast<pid_t>(id) : 0;
+}
+
+std::vector<pid_t> GameProcess::childProcesses() const
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (long child = 0; list >> child;) {
+            children.push_back(static_cast<pid_t>(child));
+        }
+    }
+    return children;
 }
 
 void GameProcess::signal(int number) const

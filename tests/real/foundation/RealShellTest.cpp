@@ -17,6 +17,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -402,7 +403,8 @@ TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
 }
 
 // Without GL the game says so in zenity's box and ends with 1 once it is answered, or
-// as a signal asks; the box's process never outlives the game, even one killed outright.
+// as a signal asks; no process of the game's (the box's, the model decoder's) outlives
+// it, even when it is killed outright.
 TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
 {
     struct Case {
@@ -420,13 +422,17 @@ TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
         ASSERT_TRUE(game.start({"SDL_VIDEODRIVER=dummy"})); // a video driver without GL, and no window
         // The only window titled so is the box, its caption the game's title.
         ASSERT_TRUE(game.waitForWindow()) << c.what << ": no box";
+        const std::vector<pid_t> children = game.childProcesses();
         const pid_t box = game.windowProcess();
-        ASSERT_GT(box, 0) << c.what;
+        EXPECT_NE(std::find(children.begin(), children.end(), box), children.end()) << c.what << ": " << box;
+        EXPECT_GE(children.size(), 2u) << c.what; // the box's and the model decoder keeper's
         EXPECT_FALSE(game.hasEnded()) << c.what;
         c.end(game);
         EXPECT_EQ(game.exitCode(), c.exitCode) << c.what;
-        EXPECT_TRUE(test::processEndsSoon(box)) << c.what;
-        test::killLeftOver({box});
+        for (const pid_t child : children) {
+            EXPECT_TRUE(test::processEndsSoon(child)) << c.what << ": " << child;
+        }
+        test::killLeftOver(children);
     }
 }
 
