@@ -1,13 +1,11 @@
 // Message boxes through stand-in zenity and kdialog scripts first on PATH: what each
 // is given, the tool's exit code as the box's answer, kdialog only without zenity,
 // neither present, and a quit or a close of the owner ending the box and its tool.
-#include "platform/Service.h"
+#include "StandInToolTest.h"
 #include "platform/dialog/ToolCommands.h"
 #include "platform/dialog/ToolMessageBox.h"
-#include "platform/fake/FakeWindowSystem.h"
 
 #include "support/ChildProcesses.h"
-#include "support/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -28,22 +26,13 @@ const std::string TEXT_UTF8 = "動画ファイル(wmv,avi,mpg)を指定してく
 const std::string CAPTION_SJIS = "\x83G\x83\x89\x81[";
 const std::string CAPTION_UTF8 = "エラー";
 
-window::LResult ignore(window::WindowHandle, window::MessageKind, window::WParam, window::LParam) { return 0; }
-
-class ToolMessageBoxTest : public ::testing::Test {
+class ToolMessageBoxTest : public test::StandInToolTest {
 protected:
     void SetUp() override
     {
-        // Only the stand-ins can be found; they call what they need by full path.
-        env.set("PATH", bin.path());
-        auto fake = std::make_unique<fake::FakeWindowSystem>();
-        windows = fake.get();
-        Service<window::WindowSystem>::install(std::move(fake));
-        windows->registerClass(window::WindowClass{"box-owner", &ignore});
-        owner = windows->createWindow("box-owner", "game", window::style::VISIBLE, 0, 0, 640, 480);
+        StandInToolTest::SetUp();
         windows->setNativeWindowId(owner, 4242);
     }
-    void TearDown() override { Service<window::WindowSystem>::uninstall(); }
 
     std::optional<MessageBoxResult> show(MessageBoxType type)
     {
@@ -65,11 +54,6 @@ protected:
         arguments.erase(arguments.begin());
         return arguments;
     }
-
-    test::ScratchFolder bin;
-    test::EnvironmentOverride env;
-    fake::FakeWindowSystem* windows = nullptr;
-    window::WindowHandle owner = window::WindowHandle::None;
 };
 
 TEST_F(ToolMessageBoxTest, ZenitysExitCodeIsTheAnswer)
