@@ -5,8 +5,6 @@
 #include "platform/dialog/FileDialog.h"
 
 #include <chrono>
-#include <string>
-#include <vector>
 
 namespace platform::dialog {
 
