@@ -22,7 +22,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   # URL download
   libcurl4-openssl-dev
-  # the open-file dialog (also SDL's message boxes where its own X11 box is unavailable)
+  # the open-file dialog and the message boxes
   zenity
   # a Japanese font, so that message boxes show their Shift-JIS texts readably
   fonts-ipafont-gothic

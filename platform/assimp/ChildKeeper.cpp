@@ -5,10 +5,10 @@
 #include "platform/assimp/ChildKeeper.h"
 
 #include "platform/assimp/SocketBytes.h"
+#include "platform/system/ParentDeath.h"
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -134,9 +134,7 @@ bool receiveChild(int socket, pid_t& pid, int& file, std::int64_t deadline)
 
 void becomeChildOf(pid_t parent, int fd, int slot)
 {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent)
-        _exit(0); // the parent died before the line above
+    system::dieWithParent(parent);
     if (fd != slot)
         dup2(fd, slot);
     close_range(static_cast<unsigned>(slot) + 1, ~0U, 0);

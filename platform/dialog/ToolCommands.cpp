@@ -1,4 +1,5 @@
-// zenity's and kdialog's own ways of writing a title, a start file and filters.
+// zenity's and kdialog's own ways of writing a title, a start file, filters and a
+// message box's buttons.
 #include "platform/dialog/ToolCommands.h"
 
 #include "platform/text/Text.h"
@@ -78,6 +79,37 @@ std::vector<std::string> kdialogArguments(const ToolRequest& request)
     arguments.push_back("--getopenfilename");
     arguments.push_back(request.startPath);
     arguments.push_back(filterLines);
+    return arguments;
+}
+
+std::vector<std::string> zenityMessageArguments(const ToolMessage& message)
+{
+    // The text shows as it is, not read as Pango markup; the buttons say what SDL's box says.
+    std::vector<std::string> arguments = {"zenity", message.withCancel ? "--question" : "--info",
+                                          "--title=" + message.caption, "--text=" + message.text, "--no-markup",
+                                          "--ok-label=OK"};
+    if (message.withCancel) {
+        arguments.push_back("--cancel-label=Cancel");
+    }
+    if (message.parentWindow != 0) {
+        arguments.push_back("--modal");
+        arguments.push_back("--attach=" + std::to_string(message.parentWindow));
+    }
+    return arguments;
+}
+
+std::vector<std::string> kdialogMessageArguments(const ToolMessage& message)
+{
+    std::vector<std::string> arguments = {"kdialog", "--title", message.caption};
+    if (message.parentWindow != 0) {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(message.parentWindow));
+    }
+    if (message.withCancel) {
+        arguments.insert(arguments.end(), {"--yes-label", "OK", "--no-label", "Cancel", "--yesno", message.text});
+    } else {
+        arguments.insert(arguments.end(), {"--msgbox", message.text});
+    }
     return arguments;
 }
 

@@ -3,12 +3,8 @@
 #pragma once
 
 #include "platform/dialog/FileDialog.h"
-#include "platform/dialog/ToolCommands.h"
 
 #include <chrono>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace platform::dialog {
 
@@ -24,14 +20,6 @@ public:
     bool getOpenFileName(OpenFileRequest& request) override;
 
 private:
-    struct ToolAnswer {
-        bool started = false;
-        // What the tool printed when it ended with success.
-        std::optional<std::string> output;
-    };
-
-    ToolAnswer runTool(const std::vector<std::string>& arguments, window::WindowHandle owner) const;
-
     std::chrono::milliseconds limit;
 };
 

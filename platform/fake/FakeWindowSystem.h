@@ -61,6 +61,7 @@ public:
     bool peekMessage(window::Message& message) override;
     void waitMessage(std::uint32_t timeoutMs) override;
     window::LResult dispatchMessage(const window::Message& message) override;
+    void postMessage(const window::Message& message) override { post(message); }
     void postQuitMessage(int exitCode) override;
     window::MessageBoxResult messageBox(window::WindowHandle owner, const std::string& text, const std::string& caption,
                                         window::MessageBoxType type) override;

@@ -3,15 +3,18 @@
 #include "platform/sdl/SdlWindowSystem.h"
 
 #include "platform/Service.h"
+#include "platform/dialog/ToolMessageBox.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sdl/DisplayLoss.h"
 #include "platform/sdl/SdlNativeWindow.h"
+#include "platform/system/ParentDeath.h"
 #include "platform/text/Text.h"
 #include "platform/window/DefaultHandling.h"
 
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace platform::real {
 
@@ -358,13 +361,19 @@ void SdlWindowSystem::holdSize(WindowHandle handle, int width, int height)
 void SdlWindowSystem::translate(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT: // a signal asked the program to end: close every window
+    case SDL_QUIT: { // a signal asked the program to end: close every window, or quit without one
+        bool closing = false;
         for (const auto& [handle, w] : windows) {
             if (w.alive) {
                 post(handle, MessageKind::Close, 0, 0);
+                closing = true;
             }
         }
+        if (!closing) {
+            queue.postQuit(0);
+        }
         break;
+    }
     case SDL_WINDOWEVENT:
         translateWindowEvent(event, handleOf(event.window.windowID));
         break;
@@ -471,6 +480,13 @@ MessageBoxResult SdlWindowSystem::messageBox(WindowHandle owner, const std::stri
                      body.empty() || body.back() != '\n' ? "\n" : "");
         return type == MessageBoxType::Ok ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
     }
+    // SDL's own box is the last resort: with X core fonts about it draws Shift-JIS
+    // texts garbled, and it blocks the window's paints and the program's quit.
+    if (const std::optional<MessageBoxResult> answer = dialog::toolMessageBox(owner, text, caption, type)) {
+        return *answer;
+    }
+    // Its box is a forked child of ours.
+    const system::ForksDieWithProgram boxDiesWithUs;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
         // A box tied to its owner cannot show on every X server (no window manager);
         // the same box on its own still reaches the player.

@@ -1,52 +1,78 @@
-// posix_spawnp with an argument vector: the child gets a process group of its own,
-// default signal handling, no input, and a pipe for its output when asked.
+// fork and exec with an argument vector: the child gets a process group of its own,
+// default signal handling, no input, a pipe for its output when asked, and dies with
+// the program unless detached.
 #include "platform/system/Spawn.h"
+
+#include "platform/system/ParentDeath.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
-extern char** environ;
-
 namespace platform::system {
 
 namespace {
 
-// Owns the attributes and file actions of one posix_spawnp call.
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        posix_spawnattr_init(&attributes);
-        posix_spawn_file_actions_init(&actions);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawnattr_t attributes{};
-    posix_spawn_file_actions_t actions{};
+// What the child does between fork and exec.
+struct ChildSetup {
+    char* const* argv = nullptr;
+    pid_t parent = 0;
+    bool diesWithProgram = true;
+    int output = -1; // the pipe's end for its standard output; -1 keeps the program's
+    bool discardErrors = false;
+    int report = -1; // close-on-exec: what the child writes there is the errno of a failed exec
 };
+
+void openAs(int target, const char* path, int flags)
+{
+    const int fd = open(path, flags);
+    if (fd >= 0 && fd != target) {
+        dup2(fd, target);
+        close(fd);
+    }
+}
+
+// Only async-signal-safe calls: the program's other threads may hold any lock at the fork.
+[[noreturn]] void becomeChild(const ChildSetup& setup)
+{
+    if (setup.diesWithProgram) {
+        dieWithParent(setup.parent);
+    }
+    setpgid(0, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &byDefault, nullptr);
+    openAs(STDIN_FILENO, "/dev/null", O_RDONLY);
+    if (setup.output >= 0) {
+        dup2(setup.output, STDOUT_FILENO); // the copy stays open across exec, the original does not
+    }
+    if (setup.discardErrors) {
+        openAs(STDERR_FILENO, "/dev/null", O_WRONLY);
+    }
+    execvp(setup.argv[0], setup.argv);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t told = write(setup.report, &error, sizeof error);
+    _exit(127);
+}
+
+// True once the child has run its program; false when the exec failed.
+bool execSucceeded(int report)
+{
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = read(report, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    return got == 0;
+}
 
 void closeFd(int& fd)
 {
@@ -64,6 +90,12 @@ int codeOf(int status)
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
+void reap(pid_t pid)
+{
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
 } // namespace
 
 ChildProcess::~ChildProcess()
@@ -74,7 +106,13 @@ ChildProcess::~ChildProcess()
     closeOutput();
 }
 
-bool ChildProcess::start(const std::vector<std::string>& arguments, Output output)
+bool ChildProcess::start(const std::vector<std::string>& arguments, Output output, Errors errors)
+{
+    return launch(arguments, output, errors, true);
+}
+
+bool ChildProcess::launch(const std::vector<std::string>& arguments, Output output, Errors errors,
+                          bool diesWithProgram)
 {
     if (arguments.empty() || started()) {
         return false;
@@ -86,19 +124,27 @@ bool ChildProcess::start(const std::vector<std::string>& arguments, Output outpu
     }
     argv.push_back(nullptr);
 
-    SpawnSetup setup;
+    int report[2] = {-1, -1};
     int pipeFds[2] = {-1, -1};
-    if (output == Output::Captured) {
-        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-            return false;
-        }
-        // dup2 leaves the child's copy without close-on-exec; both originals close at exec.
-        posix_spawn_file_actions_adddup2(&setup.actions, pipeFds[1], STDOUT_FILENO);
+    if (pipe2(report, O_CLOEXEC) != 0 || (output == Output::Captured && pipe2(pipeFds, O_CLOEXEC) != 0)) {
+        closeFd(report[0]);
+        closeFd(report[1]);
+        return false;
     }
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+    const ChildSetup setup{argv.data(), getpid(), diesWithProgram, pipeFds[1], errors == Errors::Discarded,
+                           report[1]};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        becomeChild(setup);
+    }
+    closeFd(report[1]);
     closeFd(pipeFds[1]);
-    if (failed != 0) {
+    const bool running = pid > 0 && execSucceeded(report[0]);
+    closeFd(report[0]);
+    if (!running) {
+        if (pid > 0) {
+            reap(pid);
+        }
         closeFd(pipeFds[0]);
         return false;
     }
@@ -200,7 +246,7 @@ void ChildProcess::closeOutput()
 bool spawnDetached(const std::vector<std::string>& arguments)
 {
     ChildProcess child;
-    if (!child.start(arguments, ChildProcess::Output::Inherited)) {
+    if (!child.launch(arguments, ChildProcess::Output::Inherited, ChildProcess::Errors::Inherited, false)) {
         return false;
     }
     child.detach();

@@ -12,10 +12,14 @@ namespace platform::system {
 
 // One started child process. The child runs in a process group of its own, so
 // that killing it also ends whatever it started. A child still running when its
-// owner goes is killed and reaped, unless it was detached.
+// owner goes is killed and reaped, unless it was detached; it is killed as well when
+// the thread that started it ends, however the program ends (even by SIGKILL).
 class ChildProcess {
 public:
     enum class Output { Inherited, Captured };
+    // The child's standard error: the program's own, or nowhere (a tool's own
+    // warnings are no business of the player's terminal).
+    enum class Errors { Inherited, Discarded };
 
     ChildProcess() = default;
     ~ChildProcess();
@@ -26,7 +30,7 @@ public:
     // nothing, its standard output goes to a pipe when captured. False when the
     // program cannot be started (not found, not executable) or this object has
     // started a child before.
-    bool start(const std::vector<std::string>& arguments, Output output);
+    bool start(const std::vector<std::string>& arguments, Output output, Errors errors = Errors::Inherited);
     bool started() const { return child > 0; }
     pid_t id() const { return child; }
 
@@ -46,6 +50,8 @@ public:
     void detach();
 
 private:
+    friend bool spawnDetached(const std::vector<std::string>& arguments);
+    bool launch(const std::vector<std::string>& arguments, Output output, Errors errors, bool diesWithProgram);
     void closeOutput();
 
     pid_t child = -1;
@@ -54,8 +60,8 @@ private:
 };
 
 // Starts arguments[0] (searched on PATH) with exactly these arguments and does
-// not wait for it; the child is reaped in the background. False when it cannot
-// be started.
+// not wait for it; the child is reaped in the background and may outlive the
+// program. False when it cannot be started.
 bool spawnDetached(const std::vector<std::string>& arguments);
 
 } // namespace platform::system

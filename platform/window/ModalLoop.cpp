@@ -18,7 +18,6 @@ bool isInput(MessageKind kind)
     case MessageKind::RButtonDown:
     case MessageKind::RButtonUp:
     case MessageKind::NcLButtonDblClk:
-    case MessageKind::Close:
     case MessageKind::Command:
         return true;
     default:
@@ -36,7 +35,13 @@ bool pumpModalMessages(WindowSystem& windows, WindowHandle owner)
             windows.postQuitMessage(static_cast<int>(message.wParam));
             return false;
         }
-        if (owner != WindowHandle::None && message.window == owner && isInput(message.kind)) {
+        const bool forOwner = owner != WindowHandle::None && message.window == owner;
+        if (forOwner && message.kind == MessageKind::Close) {
+            // The owner must not go while its dialog runs: the close waits for the main loop.
+            windows.postMessage(message);
+            return false;
+        }
+        if (forOwner && isInput(message.kind)) {
             continue;
         }
         windows.dispatchMessage(message);

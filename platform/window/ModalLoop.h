@@ -7,9 +7,10 @@
 namespace platform::window {
 
 // Handles every message waiting now. Paints and the like reach their windows;
-// input and close requests for the owner are dropped, as the owner is disabled
-// while its dialog is open. A quit message ends the dialog: it is posted again
-// for the main loop, and the result is false.
+// input for the owner is dropped, as the owner is disabled while its dialog is
+// open. A quit message, or a request to close the owner (the window's close, a
+// signal that ends the program), ends the dialog: it is posted again for the main
+// loop, and the result is false.
 bool pumpModalMessages(WindowSystem& windows, WindowHandle owner);
 
 } // namespace platform::window

@@ -90,6 +90,8 @@ public:
     virtual void waitMessage(std::uint32_t timeoutMs) = 0;
     // Hands a message to its window's procedure.
     virtual LResult dispatchMessage(const Message& message) = 0;
+    // Puts a message at the end of the queue for its window (None: dropped).
+    virtual void postMessage(const Message& message) = 0;
     // Quit comes out of the queue once every other waiting message has.
     virtual void postQuitMessage(int exitCode) = 0;
 

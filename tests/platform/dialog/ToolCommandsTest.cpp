@@ -1,5 +1,6 @@
-// The argument vectors for zenity and kdialog: every text one argument, in UTF-8,
-// the start path absolute, the owner's window attached when it has one.
+// The argument vectors for zenity and kdialog, file dialogs and message boxes: every
+// text one argument, in UTF-8, the start path absolute, the owner's window attached
+// when it has one.
 #include "platform/dialog/ToolCommands.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,32 @@ TEST(ToolCommands, AStartPathWithoutItsZeroEndsAtTheBuffer)
     OpenFileRequest request;
     request.fileName = buffer;
     EXPECT_EQ(toolRequestFor(request, 0, "/").startPath, "/abc");
+}
+
+// A message box: markup characters, quotes and a leading dash stay text; OK and
+// Cancel where the box has them; attached to the owner's window when it has one.
+TEST(ToolCommands, MessageBoxes)
+{
+    struct Case {
+        ToolMessage message;
+        std::vector<std::string> zenity;
+        std::vector<std::string> kdialog;
+    };
+    const std::string text = "<b>&amp;</b> \"x\" -rf\n2";
+    const Case cases[] = {
+        {{text, "エラー", false, 0},
+         {"zenity", "--info", "--title=エラー", "--text=" + text, "--no-markup", "--ok-label=OK"},
+         {"kdialog", "--title", "エラー", "--msgbox", text}},
+        {{"終了しますか？", "-q", true, 77},
+         {"zenity", "--question", "--title=-q", "--text=終了しますか？", "--no-markup", "--ok-label=OK",
+          "--cancel-label=Cancel", "--modal", "--attach=77"},
+         {"kdialog", "--title", "-q", "--attach", "77", "--yes-label", "OK", "--no-label", "Cancel", "--yesno",
+          "終了しますか？"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zenityMessageArguments(c.message), c.zenity) << c.message.text;
+        EXPECT_EQ(kdialogMessageArguments(c.message), c.kdialog) << c.message.text;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A modal dialog's message handling: paints reach the owner, the owner's input is
-// dropped, other windows keep theirs, and a quit ends the dialog and waits again.
+// dropped, other windows keep theirs, and a quit or a close of the owner ends the
+// dialog and waits again for the main loop.
 #include "platform/fake/FakeWindowSystem.h"
 #include "platform/window/ModalLoop.h"
 
@@ -40,7 +41,7 @@ TEST_F(ModalLoopTest, PaintsGoThroughAndTheOwnersInputIsDropped)
     const MessageKind input[] = {MessageKind::KeyDown,     MessageKind::KeyUp,       MessageKind::MouseMove,
                                  MessageKind::LButtonDown, MessageKind::LButtonUp,   MessageKind::MButtonDown,
                                  MessageKind::MButtonUp,   MessageKind::RButtonDown, MessageKind::RButtonUp,
-                                 MessageKind::NcLButtonDblClk, MessageKind::Close,   MessageKind::Command};
+                                 MessageKind::NcLButtonDblClk, MessageKind::Command};
     fakeWindows().post(Message{owner, MessageKind::Paint, 0, 0});
     for (MessageKind kind : input) {
         fakeWindows().post(Message{owner, kind, 0, 0});
@@ -79,6 +80,31 @@ TEST_F(ModalLoopTest, AQuitEndsTheDialogAndStaysForTheMainLoop)
     ASSERT_TRUE(fakeWindows().peekMessage(message));
     EXPECT_EQ(message.kind, MessageKind::Quit);
     EXPECT_EQ(message.wParam, 5u);
+}
+
+// A signal that ends the program and the window's close both come as a Close.
+TEST_F(ModalLoopTest, AClosingOwnerEndsTheDialogAndTheCloseWaitsForTheMainLoop)
+{
+    fakeWindows().post(Message{owner, MessageKind::Paint, 0, 0});
+    fakeWindows().post(Message{owner, MessageKind::Close, 7, 0});
+    fakeWindows().post(Message{other, MessageKind::Paint, 0, 0});
+    EXPECT_FALSE(pumpModalMessages(fakeWindows(), owner));
+    const std::vector<std::pair<WindowHandle, MessageKind>> handled = {{owner, MessageKind::Paint}};
+    EXPECT_EQ(delivered(), handled);
+    // Nothing was dropped: the rest, then the close itself, for the main loop.
+    Message message;
+    ASSERT_TRUE(fakeWindows().peekMessage(message));
+    EXPECT_EQ(message.window, other);
+    ASSERT_TRUE(fakeWindows().peekMessage(message));
+    EXPECT_EQ(message.window, owner);
+    EXPECT_EQ(message.kind, MessageKind::Close);
+    EXPECT_EQ(message.wParam, 7u);
+    EXPECT_FALSE(fakeWindows().peekMessage(message));
+
+    // Another window's close is its own business.
+    fakeWindows().post(Message{other, MessageKind::Close, 0, 0});
+    EXPECT_TRUE(pumpModalMessages(fakeWindows(), owner));
+    EXPECT_EQ(delivered().back(), std::make_pair(other, MessageKind::Close));
 }
 
 } // namespace

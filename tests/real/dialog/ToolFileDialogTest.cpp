@@ -1,20 +1,21 @@
 // The real open-file dialog with stand-in zenity and kdialog scripts first on
-// PATH: what each is given, every way it can answer, a hang ended at the limit,
-// a quit, the owner kept painted while it waits, and neither tool present.
-#include "platform/Service.h"
+// PATH: what each is given, every way it can answer, its warnings kept out of the
+// terminal, a hang ended at the limit, a quit or close request, the owner kept
+// painted while it waits, and neither tool present.
+#include "StandInToolTest.h"
 #include "platform/dialog/ToolCommands.h"
 #include "platform/dialog/ToolFileDialog.h"
-#include "platform/fake/FakeWindowSystem.h"
 
 #include "support/ChildProcesses.h"
-#include "support/EnvironmentOverride.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -24,22 +25,13 @@ using dialog::ToolFileDialog;
 
 const std::string TITLE_SJIS = "\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8a\x4a\x82\xad"; // ファイルを開く
 
-window::LResult ignore(window::WindowHandle, window::MessageKind, window::WParam, window::LParam) { return 0; }
-
-class ToolFileDialogTest : public ::testing::Test {
+class ToolFileDialogTest : public test::StandInToolTest {
 protected:
     void SetUp() override
     {
-        // Only the stand-ins can be found; they call what they need by full path.
-        env.set("PATH", bin.path());
-        auto fake = std::make_unique<fake::FakeWindowSystem>();
-        windows = fake.get();
-        Service<window::WindowSystem>::install(std::move(fake));
-        windows->registerClass(window::WindowClass{"dialog-owner", &ignore});
-        owner = windows->createWindow("dialog-owner", "game", window::style::VISIBLE, 0, 0, 640, 480);
+        StandInToolTest::SetUp();
         setStart("");
     }
-    void TearDown() override { Service<window::WindowSystem>::uninstall(); }
 
     void setStart(const std::string& start)
     {
@@ -82,11 +74,7 @@ protected:
     static std::string cwd() { return std::filesystem::current_path().string(); }
     std::string chosen() const { return buffer.data(); }
 
-    test::ScratchFolder bin;
     test::ScratchFolder videos;
-    test::EnvironmentOverride env;
-    fake::FakeWindowSystem* windows = nullptr;
-    window::WindowHandle owner = window::WindowHandle::None;
     std::array<char, 260> buffer{};
 };
 
@@ -143,6 +131,31 @@ TEST_F(ToolFileDialogTest, EveryOtherAnswerChoosesNothing)
     }
 }
 
+// What the tool writes to its standard error (GTK's and dconf's warnings) reaches
+// neither the player's terminal nor the answer, and never holds the tool up.
+TEST_F(ToolFileDialogTest, TheToolsWarningsGoNowhere)
+{
+    videos.write("clip.wmv", "video");
+    bin.write("zenity.answer", videos.file("clip.wmv") + "\n");
+    test::writeStandInTool(bin, "zenity",
+                           "i=0\nwhile [ $i -lt 2000 ]; do echo '(zenity:1): dconf-WARNING **: unable to open "
+                           "file' >&2; i=$((i+1)); done\n/bin/cat '" +
+                               bin.file("zenity.answer") + "'\n");
+    test::ScratchFolder terminal;
+    fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int capture = ::open(terminal.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(capture, 0);
+    dup2(capture, STDERR_FILENO);
+    close(capture);
+    const bool chose = open(60s);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    ASSERT_TRUE(chose);
+    EXPECT_EQ(chosen(), videos.file("clip.wmv"));
+    EXPECT_EQ(terminal.read("stderr"), "");
+}
+
 TEST_F(ToolFileDialogTest, AJapaneseNameComesBackInShiftJis)
 {
     videos.write("動画 1.mpg", "video");
@@ -196,22 +209,41 @@ TEST_F(ToolFileDialogTest, AHungToolIsEndedAtTheLimit)
     test::killLeftOver(pids);
 }
 
-TEST_F(ToolFileDialogTest, AQuitEndsTheDialogAndTheTool)
+// A quit, or a close of the owner (a signal that ends the program comes as one), ends
+// the dialog and its tool at once; it stays queued for the main loop.
+TEST_F(ToolFileDialogTest, AQuitOrACloseEndsTheDialogAndTheTool)
 {
-    test::writeStandInTool(bin, "zenity",
-                           "echo $$ > '" + bin.file("pids") + "'\nexec /bin/sleep 600\n");
-    // The quit comes once the tool is surely up.
-    windows->onIdle = [&] {
-        if (!test::recordedPids(bin, "pids").empty() && !windows->quitPosted()) {
-            windows->postQuitMessage(0);
-        }
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        window::MessageKind left; // what the main loop takes next
     };
-    EXPECT_FALSE(open());
-    EXPECT_TRUE(windows->quitPosted()); // still there for the main loop
-    const std::vector<pid_t> pids = test::recordedPids(bin, "pids");
-    ASSERT_EQ(pids.size(), 1u);
-    EXPECT_TRUE(test::processEndsSoon(pids[0]));
-    test::killLeftOver(pids);
+    const Case cases[] = {
+        {"quit", [&] { windows->postQuitMessage(0); }, window::MessageKind::Quit},
+        {"close", [&] { windows->post(window::Message{owner, window::MessageKind::Close, 0, 0}); },
+         window::MessageKind::Close},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(bin.file("pids"));
+        test::writeStandInTool(bin, "zenity", "echo $$ > '" + bin.file("pids") + "'\nexec /bin/sleep 600\n");
+        bool asked = false;
+        // The request comes once the tool is surely up.
+        windows->onIdle = [&] {
+            if (!asked && !test::recordedPids(bin, "pids").empty()) {
+                asked = true;
+                c.request();
+            }
+        };
+        EXPECT_FALSE(open()) << c.what;
+        windows->onIdle = nullptr;
+        window::Message next;
+        ASSERT_TRUE(windows->peekMessage(next)) << c.what;
+        EXPECT_EQ(next.kind, c.left) << c.what;
+        const std::vector<pid_t> pids = test::recordedPids(bin, "pids");
+        ASSERT_EQ(pids.size(), 1u) << c.what;
+        EXPECT_TRUE(test::processEndsSoon(pids[0])) << c.what;
+        test::killLeftOver(pids);
+    }
 }
 
 TEST_F(ToolFileDialogTest, TheOwnerIsPaintedWhileTheToolWaits)

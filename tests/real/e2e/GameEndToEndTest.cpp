@@ -2,10 +2,11 @@
 // under an X display of their own: the title menu, the video-sound setting, the
 // video change through a stand-in dialog tool, a play with fire, moves, pause and
 // halt until the game over, the return to the title and EXIT; then the exit code
-// and the high score in "option.ini". Then two programs in one folder, saving the
-// high score in turn; and the same programs on a desktop with a window manager: the
-// focus given away and back, the title-bar double-click to full screen. Pictures of
-// each moment go to build/e2e-shots/.
+// and the high score in "option.ini". A quit request (a signal, the window's close)
+// while the dialog tool hangs ends the program, saving. Then two programs in one
+// folder, saving the high score in turn; and the same programs on a desktop with a
+// window manager: the focus given away and back, the title-bar double-click to full
+// screen. Pictures of each moment go to build/e2e-shots/.
 #include "DesktopTools.h"
 #include "GameSession.h"
 #include "ScreenGrab.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -272,6 +274,35 @@ protected:
         return again ? reached : "";
     }
 
+    // VIDEO CHANGE with a dialog tool that never answers, then the quit request: the
+    // program ends with 0, the tool with it, and the high score shown is saved. No
+    // file is saved beforehand, so the one found at the end comes from the save at exit.
+    void quitWhileTheDialogHangs(const std::function<void()>& request)
+    {
+        test::writeStandInTool(tools, "zenity", "echo $$ > '" + tools.file("zenity.pid") + "'\nexec sleep 600\n");
+        ASSERT_TRUE(session.start(tools.path())) << "no game window";
+        auto title = session.waitForWindow(
+            [&](const Image& p) { return highlightedLine(p) == START_LINE && !digitsAt(p, HIGH_SCORE_X).empty(); },
+            seconds(30));
+        ASSERT_TRUE(title) << "no title menu";
+        const std::string shown = digitsAt(*title, HIGH_SCORE_X);
+        ASSERT_TRUE(moveCursorTo(VIDEO_CHANGE_LINE));
+        session.tap("z");
+        for (int i = 0; i < 100 && test::recordedPids(tools, "zenity.pid").empty(); ++i) {
+            std::this_thread::sleep_for(milliseconds(100));
+        }
+        const std::vector<pid_t> dialog = test::recordedPids(tools, "zenity.pid");
+        ASSERT_EQ(dialog.size(), 1u) << "the dialog tool never ran";
+
+        request();
+        const std::optional<int> code = session.waitForExit(seconds(20));
+        EXPECT_TRUE(test::processEndsSoon(dialog[0])) << "the dialog tool stayed";
+        test::killLeftOver(dialog);
+        ASSERT_TRUE(code) << "the quit request was swallowed";
+        EXPECT_EQ(*code, 0);
+        EXPECT_EQ(session.folder().read("Media/option.ini"), "HighScore=" + shown + "\r\n");
+    }
+
     void TearDown() override
     {
         if (HasFailure()) {
@@ -305,6 +336,16 @@ TEST_P(GameEndToEnd, APlayFromTheTitleMenuToTheGameOverAndExit)
     ASSERT_TRUE(code) << "EXIT did not end the program";
     EXPECT_EQ(*code, 0);
     EXPECT_EQ(session.folder().read("Media/option.ini"), "HighScore=" + reached + "\r\n");
+}
+
+TEST_P(GameEndToEnd, ASignalWhileTheDialogToolHangsEndsTheProgramAndSaves)
+{
+    quitWhileTheDialogHangs([&] { session.signal(SIGTERM); });
+}
+
+TEST_P(GameEndToEnd, TheWindowsCloseWhileTheDialogToolHangsEndsTheProgramAndSaves)
+{
+    quitWhileTheDialogHangs([&] { ASSERT_TRUE(session.requestClose()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameEndToEnd, ::testing::Values("game", "game_easy"),

@@ -3,8 +3,10 @@
 
 #include "ScreenGrab.h"
 #include "ToolRun.h"
+#include "WindowClose.h"
 #include "support/ProjectMedia.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +158,18 @@ void GameSession::keepScreen(const std::string& moment)
     if (const auto screen = grabScreen()) {
         keep(*screen, moment);
     }
+}
+
+void GameSession::signal(int number)
+{
+    if (game.started() && !game.exitCode()) {
+        kill(game.id(), number); // setpriv became the program itself
+    }
+}
+
+bool GameSession::requestClose()
+{
+    return sendDeleteWindow(display.name(), static_cast<std::uint32_t>(std::stoul(windowId)));
 }
 
 std::optional<int> GameSession::waitForExit(seconds limit)

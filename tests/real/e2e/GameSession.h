@@ -62,6 +62,11 @@ public:
     // Keeps the whole screen, for a moment that went wrong.
     void keepScreen(const std::string& moment);
 
+    // Sends the program a signal.
+    void signal(int number);
+    // Asks for the window's close as a window manager does (WM_DELETE_WINDOW).
+    bool requestClose();
+
     // Waits up to `limit` for the end; its exit code, nothing while it still runs.
     std::optional<int> waitForExit(std::chrono::seconds limit);
 

@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -97,6 +100,39 @@ bool GameProcess::press(const std::string& key)
         }
     }
     return false;
+}
+
+pid_t GameProcess::windowProcess() const
+{
+    const std::string command = onDisplay() + "xdotool search --name '^Valmoret$' getwindowpid 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return 0;
+    }
+    long id = 0;
+    const bool read = std::fscanf(pipe, "%ld", &id) == 1;
+    pclose(pipe);
+    return read ? static_cast<pid_t>(id) : 0;
+}
+
+std::vector<pid_t> GameProcess::childProcesses() const
+{
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (long child = 0; list >> child;) {
+            children.push_back(static_cast<pid_t>(child));
+        }
+    }
+    return children;
+}
+
+void GameProcess::signal(int number) const
+{
+    if (pid != 0 && !ended) {
+        kill(pid, number);
+    }
 }
 
 int GameProcess::exitCode()

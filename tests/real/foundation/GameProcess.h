@@ -29,6 +29,13 @@ public:
     bool waitForWindow();
     // Sends a key's press and release; true once the key reached the game.
     bool press(const std::string& key);
+    // The process that owns the window titled "Valmoret" (from the window's own
+    // _NET_WM_PID); 0 when there is none.
+    pid_t windowProcess() const;
+    // The game's own child processes now.
+    std::vector<pid_t> childProcesses() const;
+    // Sends the game a signal.
+    void signal(int number) const;
     // Waits (up to 10 s) for the end; the exit code, or -1 when it did not end normally.
     int exitCode();
     bool hasEnded() const { return ended; }

@@ -10,15 +10,19 @@
 #include "platform/gl/GlDevice.h"
 #include "platform/sdl/RealBackend.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "support/ChildProcesses.h"
 #include "support/EnvironmentOverride.h"
 #include "support/ScratchFolder.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -104,21 +108,21 @@ TEST_F(RealShellTest, TheWindowHasA640x480ClientAreaAtTheTopLeft)
     EXPECT_EQ(run("xwininfo -name Valmoret | grep -q 'Width: 640'"), 0);
 }
 
-// Helper programs (the file dialog) attach their windows to the id the X server knows.
-// SDL cannot tie a box to its owner on every X server; the box must show all the same
-// (here through SDL's zenity fallback, a stand-in that records what it was asked).
+// A box goes through zenity, whatever fonts and window manager the display has (here a
+// stand-in that records what it was asked), attached to the window's X11 id.
 TEST_F(RealShellTest, AMessageBoxForTheWindowStillShows)
 {
     test::ScratchFolder folder;
-    folder.write("zenity", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/asked\"\nexit 0\n");
-    ASSERT_EQ(run("chmod +x '" + folder.file("zenity") + "'"), 0);
+    test::writeStandInTool(folder, "zenity", "exit 0\n");
     test::EnvironmentOverride environment;
     environment.set("PATH", folder.path() + ":" + std::getenv("PATH"));
     Shell shell;
-    sdlWindows().messageBox(shell.window, "no video", "caption", MessageBoxType::Ok);
-    const std::string asked = folder.read("asked");
-    EXPECT_NE(asked.find("no video"), std::string::npos) << asked;
-    EXPECT_NE(asked.find("caption"), std::string::npos) << asked;
+    EXPECT_EQ(sdlWindows().messageBox(shell.window, "no <b>video</b>", "caption", MessageBoxType::OkCancel),
+              MessageBoxResult::Ok);
+    const std::vector<std::string> expected = {
+        "--question", "--title=caption", "--text=no <b>video</b>", "--no-markup", "--ok-label=OK",
+        "--cancel-label=Cancel", "--modal", "--attach=" + std::to_string(sdlWindows().nativeWindowId(shell.window))};
+    EXPECT_EQ(test::recordedArguments(folder, "zenity"), expected);
 }
 
 TEST_F(RealShellTest, TheWindowsNativeIdIsTheServersOwn)
@@ -398,16 +402,38 @@ TEST_F(RealShellTest, TheGameEndsWithExitCode0OnEsc)
     EXPECT_EQ(game.exitCode(), 0);
 }
 
+// Without GL the game says so in zenity's box and ends with 1 once it is answered, or
+// as a signal asks; no process of the game's (the box's, the model decoder's) outlives
+// it, even when it is killed outright.
 TEST_F(RealShellTest, WithoutGlTheGameShowsItsBoxAndEndsWithExitCode1)
 {
-    GameProcess game;
-    ASSERT_TRUE(game.start({"SDL_VIDEODRIVER=dummy"})); // a video driver without GL
-    // The box comes up (when the display can show one) and is answered.
-    if (game.waitForWindow() && !game.hasEnded()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        game.press("Return");
+    struct Case {
+        const char* what;
+        std::function<void(GameProcess&)> end;
+        int exitCode; // -1: killed
+    };
+    const Case cases[] = {
+        {"answered", [](GameProcess& game) { game.press("Return"); }, 1},
+        {"SIGTERM", [](GameProcess& game) { game.signal(SIGTERM); }, 1},
+        {"SIGKILL", [](GameProcess& game) { game.signal(SIGKILL); }, -1},
+    };
+    for (const Case& c : cases) {
+        GameProcess game;
+        ASSERT_TRUE(game.start({"SDL_VIDEODRIVER=dummy"})); // a video driver without GL, and no window
+        // The only window titled so is the box, its caption the game's title.
+        ASSERT_TRUE(game.waitForWindow()) << c.what << ": no box";
+        const std::vector<pid_t> children = game.childProcesses();
+        const pid_t box = game.windowProcess();
+        EXPECT_NE(std::find(children.begin(), children.end(), box), children.end()) << c.what << ": " << box;
+        EXPECT_GE(children.size(), 2u) << c.what; // the box's and the model decoder keeper's
+        EXPECT_FALSE(game.hasEnded()) << c.what;
+        c.end(game);
+        EXPECT_EQ(game.exitCode(), c.exitCode) << c.what;
+        for (const pid_t child : children) {
+            EXPECT_TRUE(test::processEndsSoon(child)) << c.what << ": " << child;
+        }
+        test::killLeftOver(children);
     }
-    EXPECT_EQ(game.exitCode(), 1);
 }
 
 TEST_F(RealShellTest, WithoutAnyDisplayTheGameEndsWithExitCode1AndSaysWhy)

@@ -1,13 +1,19 @@
 // Child processes as the dialog and the shell opener start them: arguments passed
-// whole without a shell, output read back, exit codes, waiting with a limit, and
-// a kill that ends the child's whole group.
+// whole without a shell, output read back, exit codes, waiting with a limit, a kill
+// that ends the child's whole group, and children that die with a killed program.
+#include "platform/system/ParentDeath.h"
 #include "platform/system/Spawn.h"
 
+#include "robustness/ChildRun.h"
 #include "support/ChildProcesses.h"
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +113,53 @@ TEST(ChildProcess, AChildLeftRunningIsEndedWithItsOwner)
     }
     EXPECT_TRUE(test::processEnded(pid));
     test::killLeftOver({pid});
+}
+
+// A program killed outright runs no destructor: the kernel ends its children all the
+// same, ours and those that code not ours (SDL's message box) forks meanwhile.
+TEST(ChildProcess, ChildrenDieWithAProgramKilledOutright)
+{
+    struct Case {
+        const char* what;
+        std::function<pid_t()> startChild; // its pid, 0 when it did not start
+    };
+    const Case cases[] = {
+        {"a child process",
+         [] {
+             static ChildProcess child; // left running, as the kill comes next
+             return child.start({"sleep", "600"}, ChildProcess::Output::Captured) ? child.id() : 0;
+         }},
+        {"a fork while forks die with the program",
+         [] {
+             const platform::system::ForksDieWithProgram scope;
+             const pid_t child = fork();
+             if (child == 0) {
+                 for (;;) {
+                     pause();
+                 }
+             }
+             return child > 0 ? child : 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        test::ScratchFolder folder;
+        const test::ChildOutcome program = test::ChildRun::run(
+            [&](int&) -> std::string {
+                const pid_t child = c.startChild();
+                if (child == 0) {
+                    return "not started";
+                }
+                folder.write("pid", std::to_string(child) + "\n");
+                raise(SIGKILL);
+                return "still alive";
+            },
+            std::chrono::seconds(20));
+        EXPECT_EQ(program.signal, SIGKILL) << c.what << ": " << program.describe();
+        const std::vector<pid_t> pids = test::recordedPids(folder, "pid");
+        ASSERT_EQ(pids.size(), 1u) << c.what;
+        EXPECT_TRUE(test::processEndsSoon(pids[0])) << c.what;
+        test::killLeftOver(pids);
+    }
 }
 
 TEST(ChildProcess, DetachedChildrenRunOnAndAreReaped)
