@@ -23,12 +23,15 @@ void quietLog(int, const char*, void*) {}
 
 // The engines not lent out, and the work of the thread that makes them.
 struct FluidSynthesizerFactory::Pool {
+    // Held while an engine is made: FluidSynth's first synth sets up state that every
+    // later one shares, so two are never made at once.
+    std::mutex making;
     std::mutex lock;
     std::condition_variable changed;
     std::vector<std::unique_ptr<FluidEngine>> idle;
     // Rates to make a spare engine at, and the one being made (0: none).
     std::vector<int> wanted;
-    int making = 0;
+    int makingRate = 0;
     bool fontFailed = false;
     bool closed = false;
 
@@ -38,7 +41,7 @@ struct FluidSynthesizerFactory::Pool {
     }
     bool busyWith(int rate) const
     {
-        return making == rate || std::find(wanted.begin(), wanted.end(), rate) != wanted.end();
+        return makingRate == rate || std::find(wanted.begin(), wanted.end(), rate) != wanted.end();
     }
     // One idle engine at a rate is enough; returns one more than that, if any.
     std::unique_ptr<FluidEngine> takeSurplus()
@@ -157,8 +160,15 @@ FluidSynthesizerFactory::~FluidSynthesizerFactory()
     pool->changed.notify_all();
     if (maker.joinable())
         maker.join();
+    std::vector<std::unique_ptr<FluidEngine>> left;
     std::lock_guard<std::mutex> guard(pool->lock);
-    pool->idle.clear();
+    left.swap(pool->idle);
+}
+
+std::unique_ptr<FluidEngine> FluidSynthesizerFactory::makeEngine(int sampleRate)
+{
+    std::lock_guard<std::mutex> one(pool->making);
+    return std::make_unique<FluidEngine>(font, sampleRate);
 }
 
 // Makes the spares asked for, and frees engines beyond one idle per rate (a lease
@@ -181,12 +191,12 @@ void FluidSynthesizerFactory::makeSpares()
             continue;
         }
         const int rate = pool->wanted.front();
-        pool->making = rate;
+        pool->makingRate = rate;
         pool->wanted.erase(pool->wanted.begin());
         guard.unlock();
-        auto engine = std::make_unique<FluidEngine>(font, rate);
+        auto engine = makeEngine(rate);
         guard.lock();
-        pool->making = 0;
+        pool->makingRate = 0;
         if (engine->ready())
             pool->idle.push_back(std::move(engine));
         else
@@ -207,7 +217,7 @@ std::unique_ptr<audio::Synthesizer> FluidSynthesizerFactory::create(int sampleRa
     auto engine = pool->takeIdle(sampleRate);
     if (!engine) {
         guard.unlock();
-        engine = std::make_unique<FluidEngine>(font, sampleRate);
+        engine = makeEngine(sampleRate);
         guard.lock();
         if (!engine->ready()) {
             pool->fontFailed = true;

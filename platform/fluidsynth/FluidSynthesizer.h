@@ -13,6 +13,8 @@
 
 namespace platform::real {
 
+class FluidEngine;
+
 class FluidSynthesizerFactory final : public audio::SynthesizerFactory {
 public:
     // On the preferred installed font (preferredSoundFont()).
@@ -33,6 +35,7 @@ private:
     class Lease;
 
     void makeSpares();
+    std::unique_ptr<FluidEngine> makeEngine(int sampleRate);
 
     SoundFontChoice font;
     std::shared_ptr<Pool> pool;
