@@ -11,9 +11,9 @@ namespace {
 // Each font with the gain that levels the game's tunes against its effects, measured
 // once with bench_music_level: at 0.5 TimGM6mb puts the three tunes up to 3.3 dB
 // under the quietest effect at full volume, their peaks 5 dB under full scale.
-// FluidR3_GM is not among them: it plays the game's lead synths 8 dB louder and its
-// flute 1 dB softer than TimGM6mb, so no one gain keeps every tune both near the
-// effects and under full scale.
+// FluidR3_GM is not among them: at the same gain it plays two of the tunes (lead
+// synths) 8 and 9 dB louder than TimGM6mb and the third (flute and strings) 1 dB
+// softer, so no one gain keeps every tune both near the effects and under full scale.
 const SoundFontChoice KNOWN_FONTS[] = {
     {"/usr/share/sounds/sf2/TimGM6mb.sf2", 0.5},
 };
