@@ -41,9 +41,19 @@ start_game() {
   local log="$1"
   shift
   (cd "$(dirname "$game")" &&
-    exec env DISPLAY="$bench_display" SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/probe.so" \
+    exec_hiding_fonts env DISPLAY="$bench_display" SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/probe.so" \
       VALMORET_PROBE_LOG="$log" "$@" "$game" >/dev/null 2>&1) &
   game_pid=$!
+}
+
+# Replaces the shell by a command that sees none of the SoundFont files
+# BENCH_HIDDEN_FONTS names (a list of paths): in a mount namespace of its own,
+# /dev/null is mounted over each, so the rest of the machine keeps them. Needs root;
+# without the list it is a plain exec.
+exec_hiding_fonts() {
+  [ -n "${BENCH_HIDDEN_FONTS:-}" ] || exec "$@"
+  exec unshare -m sh -c 'for font in $BENCH_HIDDEN_FONTS; do mount --bind /dev/null "$font" || exit 1; done; exec "$@"' \
+    sh "$@"
 }
 
 # Ends the game: SIGTERM (SDL turns it into a close), then SIGKILL after two seconds.

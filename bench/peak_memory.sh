@@ -3,9 +3,11 @@
 # scratch folder (the data linked in, its own "option.ini") on a display of its own,
 # a few seconds at the title, then START and play with fire held while the ship
 # sways; the kernel's high-water mark (VmHWM) is read before the game is closed.
+# BENCH_HIDDEN_FONTS hides those SoundFont files from the game (bench/lib.sh).
 #   bench/peak_memory.sh BUILD_DIR [PLAY_SECONDS] [PROGRAM...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/lib.sh
 
 build="${1:?usage: $0 BUILD_DIR [PLAY_SECONDS] [PROGRAM...]}"
 play="${2:-30}"
@@ -19,7 +21,7 @@ readonly TITLE_SECONDS=5
 measure_on_display() {
   local scratch="$1" program="$2" seconds="$3"
   cd "$scratch"
-  SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "./$program" >game.out 2>&1 &
+  (exec_hiding_fonts env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "./$program") >game.out 2>&1 &
   local pid=$! id=""
   for _ in $(seq 100); do
     id=$(xdotool search --name '^Valmoret$' 2>/dev/null | head -n 1) || true
@@ -68,7 +70,7 @@ for program in "${programs[@]}"; do
   cp -rs "$PWD/data/Media" "$scratch/Media"
   rm -f "$scratch/Media/option.ini"
   line=$(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    bash -c "$(declare -f measure_on_display); TITLE_SECONDS=$TITLE_SECONDS; measure_on_display \"\$@\"" \
+    bash -c "$(declare -f measure_on_display exec_hiding_fonts); TITLE_SECONDS=$TITLE_SECONDS; measure_on_display \"\$@\"" \
     _ "$scratch" "$program" "$play" 2>&1 | tail -n 1) || true
   if [[ "$line" =~ peak_kb=([0-9]+)\ rss_kb=([0-9]+)\ exit=([0-9]+) ]]; then
     printf '%s: peak resident %.1f MB, resident %.1f MB at the reading (%ss at the title, %ss of play), exit code %s after SIGTERM\n' \

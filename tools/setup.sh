@@ -2,6 +2,7 @@
 # Installs every Debian package the project needs, configures, and builds the two
 # programs (tools/test.sh builds the tests). Run as root on Debian 12 (or with sudo
 # available). Re-running is cheap. CMAKE_BUILD_PARALLEL_LEVEL caps the build's jobs.
+# With --test-packages it installs only the test-only packages, and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,16 +37,27 @@ PACKAGES=(
   ffmpeg espeak-ng python3
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# Packages only the tests need (tools/test.sh installs them): a second General MIDI
+# SoundFont, as many desktops have, so that the music tests show the game keeps to its own.
+TEST_PACKAGES=(fluid-soundfont-gm)
+
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+if [ "${1:-}" = --test-packages ]; then
+  install_missing "${TEST_PACKAGES[@]}"
+  exit 0
 fi
+install_missing "${PACKAGES[@]}"
 
 # Quiet when it works; a failed configure shows everything CMake said.
 log="$(mktemp)"

@@ -4,6 +4,10 @@
 # display: they get a private Xvfb. Usage: tools/test.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The packages only the tests need (set-up lists them).
+bash tools/setup.sh --test-packages
+
 build="${1:-build}"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --build "$build" --parallel "$jobs"

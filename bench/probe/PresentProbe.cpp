@@ -1,12 +1,14 @@
 // A preloaded library for the benchmark scripts: it wraps SDL_GL_SwapWindow, so that a
 // run of an unchanged game program tells when its frames were presented. Built and
-// preloaded by bench/startup.sh and bench/idle_cpu.sh, never linked into anything.
+// preloaded by the benchmark scripts (bench/lib.sh), never linked into anything.
 //
 // VALMORET_PROBE_LOG names the file it appends to (wall-clock nanoseconds):
 //   "present N T"  for the first presents (N from 1)
 //   "nonblack N T" once, for the first present with a pixel that is not black (only
 //                  when VALMORET_PROBE_PIXELS=1; reading the frame back costs time)
 //   "count N T"    about once a second: presents so far
+//   "gap N T G"    for each present that came G ns after the one before, when G is over
+//                  VALMORET_PROBE_GAPS_OVER_MS (only when that is set)
 #include <dlfcn.h>
 #include <time.h>
 
@@ -47,13 +49,17 @@ std::int64_t wallNs()
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void logLine(const char* kind, long n, std::int64_t t)
+// One line; `extra` follows when it is not negative.
+void logLine(const char* kind, long n, std::int64_t t, std::int64_t extra = -1)
 {
     const char* path = std::getenv("VALMORET_PROBE_LOG");
     if (path == nullptr)
         return;
     if (FILE* out = std::fopen(path, "a")) {
-        std::fprintf(out, "%s %ld %lld\n", kind, n, static_cast<long long>(t));
+        std::fprintf(out, "%s %ld %lld", kind, n, static_cast<long long>(t));
+        if (extra >= 0)
+            std::fprintf(out, " %lld", static_cast<long long>(extra));
+        std::fprintf(out, "\n");
         std::fclose(out);
     }
 }
@@ -95,8 +101,16 @@ bool backBufferHasColour(SDL_Window* window)
     return false;
 }
 
+// The gap over which a present is logged, in ns; -1 when none is asked for.
+std::int64_t gapThreshold()
+{
+    const char* ms = std::getenv("VALMORET_PROBE_GAPS_OVER_MS");
+    return ms == nullptr ? -1 : static_cast<std::int64_t>(std::atof(ms) * 1e6);
+}
+
 long presents = 0;
 std::int64_t lastCount = 0;
+std::int64_t lastPresent = 0;
 bool colourSeen = false;
 
 } // namespace
@@ -111,8 +125,12 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window)
     const bool colour = checkPixels && !colourSeen && presents < PIXEL_CHECKS && backBufferHasColour(window);
     if (real != nullptr)
         real(window);
+    static const std::int64_t gapsOver = gapThreshold();
     const std::int64_t now = wallNs();
     ++presents;
+    if (gapsOver >= 0 && lastPresent != 0 && now - lastPresent > gapsOver)
+        logLine("gap", presents, now, now - lastPresent);
+    lastPresent = now;
     if (presents <= FIRST_PRESENTS_LOGGED)
         logLine("present", presents, now);
     if (colour) {

@@ -12,7 +12,7 @@ constexpr std::size_t VOICE_ROOM = 256;
 constexpr std::size_t STREAM_ROOM = 16;
 } // namespace
 
-Mixer::Mixer(int sampleRate) : rate(sampleRate)
+Mixer::Mixer(int sampleRate) : rate(sampleRate), limiter(sampleRate)
 {
     pending.reserve(VOICE_ROOM);
     working.reserve(VOICE_ROOM);
@@ -146,8 +146,7 @@ void Mixer::render(float* out, std::size_t frames)
             endVoice(i);
     for (const auto& stream : streams)
         stream->mixInto(out, frames);
-    for (std::size_t i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter.process(out, frames);
     sounding.store(static_cast<int>(voices.size()));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/audio/AudioStream.h"
+#include "platform/audio/Limiter.h"
 
 #include <atomic>
 #include <cstddef>
@@ -51,7 +52,7 @@ public:
     void addStream(std::shared_ptr<AudioStream> stream);
     void removeStream(std::shared_ptr<AudioStream> stream);
 
-    // Audio thread: fills `frames` stereo frames.
+    // Audio thread: fills `frames` stereo frames, kept under full scale by the limiter.
     void render(float* out, std::size_t frames);
 
     // Voices started since the mixer was made, and voices sounding at the last mix.
@@ -90,6 +91,7 @@ private:
     std::vector<Command> working;
     std::vector<Voice> voices;
     std::vector<std::shared_ptr<AudioStream>> streams;
+    Limiter limiter;
     std::atomic<std::uint64_t> started{0};
     std::atomic<int> sounding{0};
 };

@@ -1,87 +1,91 @@
-// FluidSynth engines (settings, synth and SoundFont in one RAII owner) lent out as
-// synthesizers and taken back when a tune ends.
+// FluidSynth engines lent out as synthesizers, taken back when a tune ends, and made
+// ahead of need on a thread of their own.
 #include "platform/fluidsynth/FluidSynthesizer.h"
 
-#include <fluidsynth.h>
+#include "platform/fluidsynth/FluidEngine.h"
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace platform::real {
 
 namespace {
 
-const char* const SOUND_FONTS[] = {
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-};
-
-bool isFile(const char* path)
-{
-    struct stat info {};
-    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// FluidSynth's own default (0.2) leaves the game's tunes near -31 dBFS RMS, 10 dB and
-// more under its effects at full volume; 0.5 puts them a few dB under the effects,
-// with their peaks still about 5 dB under full scale.
-constexpr double MUSIC_GAIN = 0.5;
+// The rate the sound device asks for; most devices give it.
+constexpr int USUAL_RATE = 48000;
 
 // FluidSynth prints its warnings to the terminal; the game reports nothing.
 void quietLog(int, const char*, void*) {}
 
 } // namespace
 
-class FluidSynthesizerFactory::Engine {
-public:
-    Engine(const std::string& font, int sampleRate) : rate(sampleRate)
+// The engines not lent out, and the work of the thread that makes them.
+struct FluidSynthesizerFactory::Pool {
+    // Held while an engine is made: FluidSynth's first synth sets up state that every
+    // later one shares, so two are never made at once.
+    std::mutex making;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<FluidEngine>> idle;
+    // Rates to make a spare engine at, and the one being made (0: none).
+    std::vector<int> wanted;
+    int makingRate = 0;
+    bool fontFailed = false;
+    bool closed = false;
+
+    bool hasIdle(int rate) const
     {
-        settings = new_fluid_settings();
-        if (!settings)
-            return;
-        fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
-        fluid_settings_setnum(settings, "synth.gain", MUSIC_GAIN);
-        // The sequencer calls the synth from the mixer's thread only.
-        fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-        fluid_settings_setint(settings, "synth.cpu-cores", 1);
-        synth = new_fluid_synth(settings);
-        if (synth && fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            synth = nullptr;
+        return std::any_of(idle.begin(), idle.end(), [&](const auto& engine) { return engine->sampleRate() == rate; });
+    }
+    bool busyWith(int rate) const
+    {
+        return makingRate == rate || std::find(wanted.begin(), wanted.end(), rate) != wanted.end();
+    }
+    // One idle engine at a rate is enough; returns one more than that, if any.
+    std::unique_ptr<FluidEngine> takeSurplus()
+    {
+        for (auto it = idle.begin(); it != idle.end(); ++it) {
+            const int rate = (*it)->sampleRate();
+            if (std::count_if(idle.begin(), idle.end(), [&](const auto& e) { return e->sampleRate() == rate; }) > 1) {
+                auto engine = std::move(*it);
+                idle.erase(it);
+                return engine;
+            }
         }
+        return nullptr;
     }
-    ~Engine()
+    std::unique_ptr<FluidEngine> takeIdle(int rate)
     {
-        if (synth)
-            delete_fluid_synth(synth);
-        if (settings)
-            delete_fluid_settings(settings);
+        for (auto it = idle.begin(); it != idle.end(); ++it) {
+            if ((*it)->sampleRate() == rate) {
+                auto engine = std::move(*it);
+                idle.erase(it);
+                return engine;
+            }
+        }
+        return nullptr;
     }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    bool ready() const { return synth != nullptr; }
-    int sampleRate() const { return rate; }
-    fluid_synth_t* get() const { return synth; }
-
-private:
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    int rate = 0;
 };
 
 // A synthesizer lent from the factory; its engine goes back when it is destroyed.
 class FluidSynthesizerFactory::Lease final : public audio::Synthesizer {
 public:
-    Lease(FluidSynthesizerFactory& owner, std::unique_ptr<Engine> lent)
-        : factory(&owner), engine(std::move(lent)), factoryAlive(owner.alive), lock(owner.idleLock)
+    Lease(std::shared_ptr<Pool> owner, std::unique_ptr<FluidEngine> lent)
+        : pool(std::move(owner)), engine(std::move(lent))
     {
     }
     ~Lease() override
     {
         reset();
-        std::lock_guard<std::mutex> guard(*lock);
-        if (*factoryAlive)
-            factory->idle.push_back(std::move(engine));
+        {
+            std::lock_guard<std::mutex> guard(pool->lock);
+            if (pool->closed)
+                return;
+            pool->idle.push_back(std::move(engine));
+        }
+        pool->changed.notify_all();
     }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
@@ -121,10 +125,7 @@ public:
         }
     }
 
-    void reset() override
-    {
-        fluid_synth_system_reset(engine->get());
-    }
+    void reset() override { fluid_synth_system_reset(engine->get()); }
 
     void render(float* out, std::size_t frames) override
     {
@@ -132,52 +133,102 @@ public:
     }
 
 private:
-    FluidSynthesizerFactory* factory;
-    std::unique_ptr<Engine> engine;
-    std::shared_ptr<bool> factoryAlive;
-    std::shared_ptr<std::mutex> lock;
+    std::shared_ptr<Pool> pool;
+    std::unique_ptr<FluidEngine> engine;
 };
 
-FluidSynthesizerFactory::FluidSynthesizerFactory()
+FluidSynthesizerFactory::FluidSynthesizerFactory() : FluidSynthesizerFactory(preferredSoundFont()) {}
+
+FluidSynthesizerFactory::FluidSynthesizerFactory(SoundFontChoice chosen)
+    : font(std::move(chosen)), pool(std::make_shared<Pool>())
 {
-    for (const char* candidate : SOUND_FONTS) {
-        if (isFile(candidate)) {
-            fontPath = candidate;
-            break;
-        }
-    }
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
         fluid_set_log_function(level, quietLog, nullptr);
+    if (font.path.empty())
+        return;
+    pool->wanted.push_back(USUAL_RATE);
+    maker = std::thread([this] { makeSpares(); });
 }
 
 FluidSynthesizerFactory::~FluidSynthesizerFactory()
 {
-    std::lock_guard<std::mutex> guard(*idleLock);
-    *alive = false;
-    idle.clear();
+    {
+        std::lock_guard<std::mutex> guard(pool->lock);
+        pool->closed = true;
+        pool->wanted.clear();
+    }
+    pool->changed.notify_all();
+    if (maker.joinable())
+        maker.join();
+    std::vector<std::unique_ptr<FluidEngine>> left;
+    std::lock_guard<std::mutex> guard(pool->lock);
+    left.swap(pool->idle);
+}
+
+std::unique_ptr<FluidEngine> FluidSynthesizerFactory::makeEngine(int sampleRate)
+{
+    std::lock_guard<std::mutex> one(pool->making);
+    return std::make_unique<FluidEngine>(font, sampleRate);
+}
+
+// Makes the spares asked for, and frees engines beyond one idle per rate (a lease
+// comes back from whichever thread drops it; freeing an engine takes a while).
+void FluidSynthesizerFactory::makeSpares()
+{
+    std::unique_lock<std::mutex> guard(pool->lock);
+    for (;;) {
+        std::unique_ptr<FluidEngine> surplus;
+        pool->changed.wait(guard, [&] {
+            surplus = pool->takeSurplus();
+            return pool->closed || !pool->wanted.empty() || surplus;
+        });
+        if (pool->closed)
+            return;
+        if (surplus) {
+            guard.unlock();
+            surplus.reset();
+            guard.lock();
+            continue;
+        }
+        const int rate = pool->wanted.front();
+        pool->makingRate = rate;
+        pool->wanted.erase(pool->wanted.begin());
+        guard.unlock();
+        auto engine = makeEngine(rate);
+        guard.lock();
+        pool->makingRate = 0;
+        if (engine->ready())
+            pool->idle.push_back(std::move(engine));
+        else
+            pool->fontFailed = true;
+        pool->changed.notify_all();
+    }
 }
 
 std::unique_ptr<audio::Synthesizer> FluidSynthesizerFactory::create(int sampleRate)
 {
-    if (fontPath.empty())
+    if (font.path.empty())
         return nullptr;
-    std::unique_ptr<Engine> engine;
-    {
-        std::lock_guard<std::mutex> guard(*idleLock);
-        for (auto it = idle.begin(); it != idle.end(); ++it) {
-            if ((*it)->sampleRate() == sampleRate) {
-                engine = std::move(*it);
-                idle.erase(it);
-                break;
-            }
+    std::unique_lock<std::mutex> guard(pool->lock);
+    // A spare being made at this rate is nearer done than a new one.
+    pool->changed.wait(guard, [&] { return pool->fontFailed || !pool->busyWith(sampleRate); });
+    if (pool->fontFailed)
+        return nullptr;
+    auto engine = pool->takeIdle(sampleRate);
+    if (!engine) {
+        guard.unlock();
+        engine = makeEngine(sampleRate);
+        guard.lock();
+        if (!engine->ready()) {
+            pool->fontFailed = true;
+            return nullptr;
         }
     }
-    if (!engine) {
-        engine = std::make_unique<Engine>(fontPath, sampleRate);
-        if (!engine->ready())
-            return nullptr;
+    if (!pool->hasIdle(sampleRate)) {
+        pool->wanted.push_back(sampleRate);
+        pool->changed.notify_all();
     }
-    return std::make_unique<Lease>(*this, std::move(engine));
+    return std::make_unique<Lease>(pool, std::move(engine));
 }
 
 } // namespace platform::real

@@ -1,37 +1,45 @@
-// FluidSynth with a General MIDI SoundFont as the music synthesizer. The SoundFont
-// is loaded once per synthesizer; idle synthesizers are kept for the next tune.
+// FluidSynth with a General MIDI SoundFont as the music synthesizer. Loading a font
+// takes long, so a synthesizer is kept ready: one at the usual device rate is made
+// in the background from the start, and another each time the last ready one is
+// lent. Lent synthesizers come back when their tune ends.
 #pragma once
 
 #include "platform/audio/Synthesizer.h"
+#include "platform/fluidsynth/SoundFontChoice.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
+#include <thread>
 
 namespace platform::real {
 
+class FluidEngine;
+
 class FluidSynthesizerFactory final : public audio::SynthesizerFactory {
 public:
+    // On the preferred installed font (preferredSoundFont()).
     FluidSynthesizerFactory();
+    explicit FluidSynthesizerFactory(SoundFontChoice font);
     ~FluidSynthesizerFactory() override;
     FluidSynthesizerFactory(const FluidSynthesizerFactory&) = delete;
     FluidSynthesizerFactory& operator=(const FluidSynthesizerFactory&) = delete;
 
+    // Waits only when a synthesizer at that rate is being made in the background.
     std::unique_ptr<audio::Synthesizer> create(int sampleRate) override;
 
-    // The SoundFont in use: FluidR3_GM when installed, else TimGM6mb; "" without one.
-    const std::string& soundFont() const { return fontPath; }
+    // The SoundFont in use; "" without one.
+    const std::string& soundFont() const { return font.path; }
 
 private:
-    class Engine;
+    struct Pool;
     class Lease;
-    friend class Lease;
 
-    std::string fontPath;
-    std::shared_ptr<std::mutex> idleLock = std::make_shared<std::mutex>();
-    std::vector<std::unique_ptr<Engine>> idle;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    void makeSpares();
+    std::unique_ptr<FluidEngine> makeEngine(int sampleRate);
+
+    SoundFontChoice font;
+    std::shared_ptr<Pool> pool;
+    std::thread maker;
 };
 
 } // namespace platform::real

@@ -207,14 +207,60 @@ TEST_F(MixerTest, StreamsAreMixedUntilRemoved)
     EXPECT_EQ(stream->left, 900u);
 }
 
-TEST_F(MixerTest, TheMixIsClippedToFullScale)
+TEST_F(MixerTest, ALoudMixIsTurnedDownUnderFullScaleNotClipped)
 {
-    Ref<Segment> segment = constantSegment(10, 32767);
+    // Four voices at full scale: four times too loud, held.
+    Ref<Segment> segment = constantSegment(2000, 32767);
     performance->download(segment.get());
     for (int i = 0; i < 4; ++i)
         performance->playSegment(segment.get(), nullptr);
-    auto mix = fake::fakeAudioDevice().render(10);
-    EXPECT_FLOAT_EQ(mix[0], 1.0f);
+    auto mix = fake::fakeAudioDevice().render(2000);
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        ASSERT_LE(std::fabs(mix[i]), Limiter::THRESHOLD + 1e-6f) << i;
+    // Turned down to just under full scale, not to near silence.
+    EXPECT_GT(test::peak(mix, 1000, 1000), 0.85f);
+}
+
+// A sine of twice full scale comes out a sine: after its first crest the limiter's
+// gain holds, so each sample keeps its share of the input (a clamp would flatten
+// every crest).
+TEST_F(MixerTest, AWaveTooLoudKeepsItsShape)
+{
+    const int rate = fake::FakeAudioDevice::DEFAULT_RATE;
+    std::vector<int> sine(rate / 2);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<int>(32767 * std::sin(2 * 3.14159265358979 * 441 * double(i) / rate));
+    Ref<Loader> loader;
+    createLoader(loader);
+    const std::string file = test::waveFile(1, 1, rate, 16, test::pcm16(sine));
+    Ref<Segment> segment;
+    loader->loadSegmentFromMemory(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), segment);
+    performance->download(segment.get());
+    performance->playSegment(segment.get(), nullptr);
+    performance->playSegment(segment.get(), nullptr);
+    auto mix = fake::fakeAudioDevice().render(sine.size());
+    EXPECT_LE(test::peak(mix, 0, sine.size()), Limiter::THRESHOLD + 1e-6f);
+    // Over one cycle (100 frames) a little after the start, the gain barely moves.
+    const std::size_t from = 2000;
+    const float gain = mix[from * 2 + 25 * 2] / (2.0f * sine[from + 25] / 32768.0f);
+    EXPECT_GT(gain, 0.4f);
+    for (std::size_t i = from; i < from + 100; ++i)
+        EXPECT_NEAR(mix[i * 2], gain * 2.0f * sine[i] / 32768.0f, 0.02f) << i;
+}
+
+TEST_F(MixerTest, AfterALoudMomentTheMixComesBackToItsOwnLevel)
+{
+    Ref<Segment> loud = constantSegment(100, 32767);
+    performance->download(loud.get());
+    for (int i = 0; i < 4; ++i)
+        performance->playSegment(loud.get(), nullptr);
+    fake::fakeAudioDevice().render(fake::FakeAudioDevice::DEFAULT_RATE * 3);
+    Ref<Segment> quiet = constantSegment(100);
+    performance->download(quiet.get());
+    performance->playSegment(quiet.get(), nullptr);
+    auto mix = fake::fakeAudioDevice().render(100);
+    EXPECT_EQ(mix[0], 0.25f);
+    EXPECT_EQ(mix[199], 0.25f);
 }
 
 TEST(AudioDevice, WithoutADevicePerformancesCannotStart)

@@ -1,9 +1,10 @@
 // The game's tunes on FluidSynth against its sound effects, both at the full volume
-// the game plays them at: the music must sit near the effects, not far under them,
-// and must not clip on its own.
+// the game plays them at, on each SoundFont the game may play on that is installed:
+// the music must sit near the effects, not far under them, and must not clip on its own.
 #include "platform/audio/WaveFile.h"
 #include "platform/files/Files.h"
 #include "platform/fluidsynth/FluidSynthesizer.h"
+#include "platform/fluidsynth/SoundFontChoice.h"
 #include "platform/media/MidiFile.h"
 #include "platform/media/MidiStream.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,9 @@ Level tuneLevel(real::FluidSynthesizerFactory& synthesizers, const std::string& 
 
 TEST(MusicLevel, TheTunesSitNearTheEffectsWithoutClipping)
 {
-    real::FluidSynthesizerFactory synthesizers;
-    ASSERT_FALSE(synthesizers.soundFont().empty());
+    const auto fonts = real::installedSoundFonts();
+    if (fonts.empty())
+        GTEST_SKIP() << "no SoundFont the game plays on is installed (timgm6mb-soundfont)";
     double quietestEffect = 0.0;
     double loudestEffect = -200.0;
     for (const char* name : {"shot", "bom1", "crash", "boss_out", "cap", "bomb", "kasuri", "voice_option"}) {
@@ -79,14 +82,29 @@ TEST(MusicLevel, TheTunesSitNearTheEffectsWithoutClipping)
         quietestEffect = std::min(quietestEffect, level.rmsDb);
         loudestEffect = std::max(loudestEffect, level.rmsDb);
     }
-    for (const char* name : {"zu_disky", "zu_bossbattle1", "zu_megami(or)"}) {
-        const Level level = tuneLevel(synthesizers, name);
-        // No more than 6 dB under the quietest effect, never over the loudest.
-        EXPECT_GE(level.rmsDb, quietestEffect - 6.0) << name;
-        EXPECT_LE(level.rmsDb, loudestEffect) << name;
-        // 1 dB of headroom below full scale.
-        EXPECT_LT(level.peak, 0.89) << name;
+    for (const auto& font : fonts) {
+        real::FluidSynthesizerFactory synthesizers(font);
+        ASSERT_EQ(synthesizers.soundFont(), font.path);
+        for (const char* name : {"zu_disky", "zu_bossbattle1", "zu_megami(or)"}) {
+            const Level level = tuneLevel(synthesizers, name);
+            // No more than 6 dB under the quietest effect, never over the loudest.
+            EXPECT_GE(level.rmsDb, quietestEffect - 6.0) << font.path << " " << name;
+            EXPECT_LE(level.rmsDb, loudestEffect) << font.path << " " << name;
+            // 1 dB of headroom below full scale.
+            EXPECT_LT(level.peak, 0.89) << font.path << " " << name;
+        }
     }
+}
+
+// The same music on every machine: other General MIDI fonts a desktop brings (such as
+// FluidR3_GM) are not played, whichever are installed.
+TEST(MusicLevel, TheMusicPlaysOnTimGM6mbAlone)
+{
+    const std::string timGm6mb = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    const bool installed = std::filesystem::is_regular_file(timGm6mb);
+    real::FluidSynthesizerFactory synthesizers;
+    EXPECT_EQ(synthesizers.soundFont(), installed ? timGm6mb : std::string());
+    EXPECT_EQ(synthesizers.create(RATE) != nullptr, installed);
 }
 
 } // namespace
