@@ -31,15 +31,18 @@ PACKAGES=(
   googletest libgtest-dev xvfb xauth libgl1-mesa-dri x11-utils xdotool
   # the end-to-end tests' screenshots (xwd)
   x11-apps
-  # the end-to-end tests' window manager (its cases are skipped without it)
-  openbox
   # test fixtures and the asset generator: video encoding, speech, local HTTP server
   ffmpeg espeak-ng python3
 )
 
-# Packages only the tests need (tools/test.sh installs them): a second General MIDI
-# SoundFont, as many desktops have, so that the music tests show the game keeps to its own.
-TEST_PACKAGES=(fluid-soundfont-gm)
+# Packages only the tests need (tools/test.sh installs them), so that the tests meet
+# what many desktops have.
+TEST_PACKAGES=(
+  # a second General MIDI SoundFont: the music keeps to its own
+  fluid-soundfont-gm
+  # a window manager for the end-to-end cases on a desktop (skipped without it)
+  openbox
+)
 
 install_missing() {
   local missing=() p
