@@ -1,6 +1,7 @@
 // The one registration slot for the work before a display-loss exit.
 #include "platform/window/BeforeDisplayLossExit.h"
 
+#include <mutex>
 #include <utility>
 
 namespace platform::window {
@@ -9,6 +10,10 @@ namespace {
 
 BeforeDisplayLossExit* registered = nullptr;
 bool ran = false;
+// Each of the program's display connections may find the display gone, on threads of
+// their own: the first runs the work, and any other waits for it to be done before it
+// ends the program. Recursive, so that an end noticed inside the work cannot hang.
+std::recursive_mutex running;
 
 } // namespace
 
@@ -27,6 +32,7 @@ BeforeDisplayLossExit::~BeforeDisplayLossExit()
 
 void runBeforeDisplayLossExit()
 {
+    const std::lock_guard<std::recursive_mutex> one(running);
     if (ran || registered == nullptr || !registered->work) {
         return;
     }
