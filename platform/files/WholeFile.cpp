@@ -13,8 +13,8 @@ namespace platform::files {
 
 namespace {
 
-// A regular file's reads ignore O_NONBLOCK; it goes all the same, so that the
-// descriptor reads as any other does.
+// Reads of a regular file ignore O_NONBLOCK; the flag goes all the same, so that the
+// descriptor reads as a plain open's would.
 bool dropNonBlocking(int fd)
 {
     const int flags = ::fcntl(fd, F_GETFL);

@@ -1,3 +1,4 @@
+// SIGHUP and SIGQUIT passed on as SIGTERM, which SDL turns into its quit event.
 #include "platform/sdl/EndingSignals.h"
 
 #include <cerrno>
