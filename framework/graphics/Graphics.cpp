@@ -14,6 +14,9 @@ using platform::window::WindowSystem;
 
 namespace {
 
+// The largest effect file read: 16 MB of shader source, where a real one is a few KB.
+constexpr std::uint64_t MAX_EFFECT_FILE_BYTES = std::uint64_t{16} << 20;
+
 WindowSystem& windows()
 {
     return Service<WindowSystem>::get();
@@ -191,7 +194,7 @@ std::unique_ptr<Effect> Graphics::loadEffect(const std::string& path)
     }
     std::string errors;
     std::unique_ptr<Effect> effect;
-    if (const auto text = platform::files::readWholeFile(path)) {
+    if (const auto text = platform::files::readWholeFile(path, MAX_EFFECT_FILE_BYTES)) {
         effect = d3dDevice->createEffect(std::string(text->begin(), text->end()), errors);
     }
     if (!effect) {

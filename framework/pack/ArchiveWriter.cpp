@@ -17,7 +17,7 @@ void ArchiveWriter::addFile(const std::string& path)
     if (path.find('\0') != std::string::npos) {
         return; // the record's 0 byte would end the name early
     }
-    auto bytes = platform::files::readWholeFile(path);
+    auto bytes = platform::files::readWholeFile(path, MAX_PACK);
     if (!bytes) {
         return;
     }

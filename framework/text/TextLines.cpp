@@ -8,6 +8,7 @@
 #include "framework/text/TextSearch.h"
 #include "platform/files/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,45 +47,69 @@ bool TextLines::validIndex(int index) const
     return index >= 0 && index < lineCount();
 }
 
+std::string_view TextLines::line(int index) const
+{
+    const auto at = static_cast<std::size_t>(index);
+    const std::size_t start = at == 0 ? 0 : ends[at - 1];
+    return std::string_view(bytes).substr(start, ends[at] - start);
+}
+
 void TextLines::clear()
 {
-    lines.clear();
+    bytes.clear();
+    ends.clear();
 }
 
 int TextLines::lineCount() const
 {
-    return static_cast<int>(lines.size());
+    return static_cast<int>(ends.size());
 }
 
 std::string TextLines::lineAt(int index) const
 {
-    return validIndex(index) ? lines[static_cast<std::size_t>(index)] : std::string();
+    return validIndex(index) ? std::string(line(index)) : std::string();
 }
 
 void TextLines::addLine(std::string_view text)
 {
-    lines.emplace_back(text);
+    if (bytes.size() + text.size() > MAX_TOTAL_BYTES) {
+        return;
+    }
+    bytes.append(text);
+    ends.push_back(static_cast<std::uint32_t>(bytes.size()));
 }
 
 void TextLines::setLine(int index, std::string_view text)
 {
-    if (validIndex(index)) {
-        lines[static_cast<std::size_t>(index)] = std::string(text);
+    if (!validIndex(index)) {
+        return;
+    }
+    const std::string_view old = line(index);
+    if (bytes.size() - old.size() + text.size() > MAX_TOTAL_BYTES) {
+        return;
+    }
+    const std::size_t start = static_cast<std::size_t>(old.data() - bytes.data());
+    const std::size_t oldSize = old.size();
+    bytes.replace(start, oldSize, text);
+    for (auto end = ends.begin() + index; end != ends.end(); ++end) {
+        *end = static_cast<std::uint32_t>(*end - oldSize + text.size());
     }
 }
 
 void TextLines::copyFrom(const TextLines& other)
 {
     if (&other != this) {
-        lines = other.lines;
+        bytes = other.bytes;
+        ends = other.ends;
     }
 }
 
 std::string TextLines::toText() const
 {
     std::string text;
-    for (const std::string& line : lines) {
-        text += line;
+    text.reserve(bytes.size() + ends.size());
+    for (int i = 0; i < lineCount(); ++i) {
+        text += line(i);
         text += '\n';
     }
     return text;
@@ -95,11 +120,11 @@ void TextLines::parseText(std::string_view text)
     clear();
     std::string_view rest = text;
     for (int p = findText(rest, "\n"); p != -1; p = findText(rest, "\n")) {
-        std::string_view line = rest.substr(0, static_cast<std::size_t>(p));
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        std::string_view piece = rest.substr(0, static_cast<std::size_t>(p));
+        if (!piece.empty() && piece.back() == '\r') {
+            piece.remove_suffix(1);
         }
-        addLine(line);
+        addLine(piece);
         rest.remove_prefix(static_cast<std::size_t>(p) + 1);
     }
     addLine(rest);
@@ -108,10 +133,13 @@ void TextLines::parseText(std::string_view text)
 bool TextLines::loadFile(const std::string& path)
 {
     clear();
-    const auto text = platform::files::readTextFile(path);
+    const auto text = platform::files::readTextFile(path, MAX_FILE_BYTES);
     if (!text) {
         return false;
     }
+    // Room for every line at once: no growth by doubling on a file of many lines.
+    bytes.reserve(text->size());
+    ends.reserve(static_cast<std::size_t>(std::count(text->begin(), text->end(), '\n')) + 1);
     std::size_t at = 0;
     while (readLine(*text, at) == LineRead::Line) {
         addLine(std::string_view(lineBuffer, std::strlen(lineBuffer)));
@@ -143,9 +171,9 @@ std::string TextLines::keyAt(int index) const
     if (!validIndex(index)) {
         return "";
     }
-    const std::string& line = lines[static_cast<std::size_t>(index)];
-    const int p = findText(line, "=");
-    return p == -1 ? std::string() : line.substr(0, static_cast<std::size_t>(p));
+    const std::string_view text = line(index);
+    const int p = findText(text, "=");
+    return p == -1 ? std::string() : std::string(text.substr(0, static_cast<std::size_t>(p)));
 }
 
 std::string TextLines::valueAt(int index) const
@@ -153,9 +181,9 @@ std::string TextLines::valueAt(int index) const
     if (!validIndex(index)) {
         return "";
     }
-    const std::string& line = lines[static_cast<std::size_t>(index)];
-    const int p = findText(line, "=");
-    return p == -1 ? std::string() : line.substr(static_cast<std::size_t>(p) + 1);
+    const std::string_view text = line(index);
+    const int p = findText(text, "=");
+    return p == -1 ? std::string() : std::string(text.substr(static_cast<std::size_t>(p) + 1));
 }
 
 int TextLines::indexOfKey(std::string_view key) const
@@ -181,9 +209,9 @@ void TextLines::setValue(std::string_view key, std::string_view value)
     line += value;
     const int i = indexOfKey(key);
     if (i >= 0) {
-        lines[static_cast<std::size_t>(i)] = std::move(line);
+        setLine(i, line);
     } else {
-        lines.push_back(std::move(line));
+        addLine(line);
     }
 }
 

@@ -2,6 +2,7 @@
 // mode, with key=value access on its lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,13 @@ class TextLines {
 public:
     // The longest file line loadFile takes whole, in bytes.
     static constexpr int MAX_FILE_LINE = 1023;
+    // The most bytes all lines together hold; a line that would pass it is not
+    // added or set. Four gigabytes, far above any file loadFile takes.
+    static constexpr std::uint64_t MAX_TOTAL_BYTES = UINT32_MAX;
+    // The largest file loadFile reads: text-line files are the stage scripts (3 KB)
+    // and "option.ini" (one line); 64 MB is thousands of times more, and still reads
+    // in a few times its size. A larger file is damaged: it loads as unreadable.
+    static constexpr std::uint64_t MAX_FILE_BYTES = 64 * 1024 * 1024;
 
     void clear();
     int lineCount() const;
@@ -26,7 +34,7 @@ public:
     // a final line feed gives an empty last line.
     void parseText(std::string_view text);
     // Replaces the lines by the file's; false (and no lines) when it cannot be
-    // opened. A line of 1024 bytes or more ends the loading, keeping the lines
+    // opened, is no regular file or is larger than MAX_FILE_BYTES. A line of 1024 bytes or more ends the loading, keeping the lines
     // before it.
     bool loadFile(const std::string& path);
     // Writes toText in text mode; false when the file cannot be written.
@@ -48,6 +56,10 @@ public:
 
 private:
     bool validIndex(int index) const;
+    std::string_view line(int index) const;
 
-    std::vector<std::string> lines;
+    // The lines back to back, and where each one ends in them: a file of many short
+    // lines costs little more than its own size (a string apiece cost 32 bytes a line).
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
 };

@@ -13,6 +13,7 @@
 #include "framework/sound/SoundEffect.h"
 #include "framework/sound/SoundPlayer.h"
 #include "gameplay/score/DigitString.h"
+#include "platform/window/BeforeDisplayLossExit.h"
 
 #include <array>
 #include <memory>
@@ -102,6 +103,8 @@ public:
     MersenneTwister random;
     std::unique_ptr<DigitString> score;
     std::unique_ptr<DigitString> highScore;
+    // The save when the display goes away and the program ends without the exit's.
+    std::unique_ptr<platform::window::BeforeDisplayLossExit> saveBeforeDisplayLossExit;
     int lives = 3;
     int continuesUsed = 0;
     PlayerShip* player = nullptr;

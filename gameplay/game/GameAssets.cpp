@@ -39,6 +39,8 @@ Game::Game() : Application("Valmoret", 1, false, 0)
     score = std::make_unique<DigitString>(12);
     highScore = std::make_unique<DigitString>(12);
     highscore::load(optionFilePath(), *highScore);
+    saveBeforeDisplayLossExit =
+        std::make_unique<platform::window::BeforeDisplayLossExit>([this] { saveHighScore(); });
     stageScript = std::make_unique<StageScript>(programDir + "Media/" + edition::SCRIPT_FILE);
 }
 

@@ -43,7 +43,8 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Opens an existing regular file (folders and devices are refused).
+    // Opens an existing regular file; folders, devices and FIFOs are refused, without
+    // waiting for a FIFO's writer.
     bool open(const std::string& path);
     bool isOpen() const { return descriptor >= 0; }
     // Size in bytes at the time of opening.
@@ -57,8 +58,15 @@ private:
     std::uint64_t bytes = 0;
 };
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
+// The largest file read whole where its kind sets no lower limit: 256 MB, ten minutes
+// (the longest sound any sound reader takes) of 48 kHz stereo in 32-bit samples.
+inline constexpr std::uint64_t WHOLE_FILE_LIMIT = std::uint64_t{256} << 20;
+
+// The whole file, or nothing when it cannot be opened as InputFile opens one or is
+// larger than sizeLimit bytes: a kind of file read whole has a limit far above any
+// real file of the kind, and a larger one is damaged, never given a buffer.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
+                                                       std::uint64_t sizeLimit = WHOLE_FILE_LIMIT);
 
 // Creates or truncates the file and writes the bytes; false when it cannot be
 // created or the write does not complete.
@@ -94,8 +102,8 @@ std::string textFromDisk(std::string_view raw);
 // Text mode on writing: every LF goes to disk as CR LF.
 std::string textToDisk(std::string_view text);
 
-// The file read in text mode, or nothing when it cannot be opened.
-std::optional<std::string> readTextFile(const std::string& path);
+// The file read in text mode, or nothing when readWholeFile gives nothing.
+std::optional<std::string> readTextFile(const std::string& path, std::uint64_t sizeLimit = WHOLE_FILE_LIMIT);
 
 // The text written in text mode; false when the file cannot be created.
 bool writeTextFile(const std::string& path, std::string_view text);

@@ -38,9 +38,9 @@ std::string textToDisk(std::string_view text)
     return raw;
 }
 
-std::optional<std::string> readTextFile(const std::string& path)
+std::optional<std::string> readTextFile(const std::string& path, std::uint64_t sizeLimit)
 {
-    const auto raw = readWholeFile(path);
+    const auto raw = readWholeFile(path, sizeLimit);
     if (!raw) {
         return std::nullopt;
     }

@@ -11,6 +11,18 @@
 
 namespace platform::files {
 
+namespace {
+
+// Reads of a regular file ignore O_NONBLOCK; the flag goes all the same, so that the
+// descriptor reads as a plain open's would.
+bool dropNonBlocking(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+} // namespace
+
 InputFile::~InputFile()
 {
     close();
@@ -19,13 +31,14 @@ InputFile::~InputFile()
 bool InputFile::open(const std::string& path)
 {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a plain open of a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    // Only regular files: a folder cannot be read and a device could never end.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    // Only regular files: a folder cannot be read, and a device or FIFO may never end.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !dropNonBlocking(fd)) {
         ::close(fd);
         return false;
     }
@@ -60,10 +73,10 @@ void InputFile::close()
     bytes = 0;
 }
 
-std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path)
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::uint64_t sizeLimit)
 {
     InputFile file;
-    if (!file.open(path)) {
+    if (!file.open(path) || file.size() > sizeLimit) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> data(static_cast<std::size_t>(file.size()));

@@ -8,6 +8,14 @@
 
 namespace platform::gfx {
 
+namespace {
+
+// The largest model file read: 64 MB, a thousand times the game's largest (60 KB),
+// and more than the decoder's memory could hold decoded.
+constexpr std::uint64_t MAX_MODEL_FILE_BYTES = std::uint64_t{64} << 20;
+
+} // namespace
+
 ModelMesh::ModelMesh(Device& owner, std::unique_ptr<Geometry> kept, std::vector<MeshSubset> ranges)
     : device(owner), geometry(std::move(kept)), subsets(std::move(ranges))
 {
@@ -45,7 +53,7 @@ HResult loadMeshFromX(Device& device, const std::string& path, std::unique_ptr<M
 {
     mesh.reset();
     materials.clear();
-    const std::optional<std::vector<std::uint8_t>> bytes = files::readWholeFile(path);
+    const std::optional<std::vector<std::uint8_t>> bytes = files::readWholeFile(path, MAX_MODEL_FILE_BYTES);
     if (!bytes)
         return E_FILE_NOT_FOUND;
     return loadMeshFromXInMemory(device, bytes->data(), bytes->size(), mesh, materials);

@@ -13,6 +13,10 @@ namespace platform::gfx {
 
 namespace {
 
+// The largest picture file read: the largest texture stored without any compression
+// (32-bit pixels), 256 MB; the game's own pictures are under 1 MB.
+constexpr std::uint64_t MAX_PICTURE_FILE_BYTES = std::uint64_t{MAX_TEXTURE_SIDE} * MAX_TEXTURE_SIDE * 4;
+
 void storeTexel(Format format, Argb argb, std::uint8_t* at)
 {
     if (format == Format::X8R8G8B8)
@@ -123,7 +127,7 @@ HResult createTextureFromFileEx(Device& device, const std::string& path, const T
                                 ImageInfo* info, com::Ref<Texture>& texture)
 {
     texture.reset();
-    const std::optional<std::vector<std::uint8_t>> bytes = files::readWholeFile(path);
+    const std::optional<std::vector<std::uint8_t>> bytes = files::readWholeFile(path, MAX_PICTURE_FILE_BYTES);
     if (!bytes)
         return E_FILE_NOT_FOUND;
     return createTextureFromFileInMemoryEx(device, bytes->data(), bytes->size(), options, info, texture);

@@ -10,6 +10,14 @@
 
 namespace platform::media {
 
+namespace {
+
+// The largest MIDI file read: 16 MB; the game's tunes are under 100 KB and the
+// densest songs people write a few MB, and the parsed events take a few times more.
+constexpr std::uint64_t MAX_MIDI_FILE_BYTES = std::uint64_t{16} << 20;
+
+} // namespace
+
 MidiSource::MidiSource(std::shared_ptr<MidiStream> song, int sampleRate)
     : PulledSource(OUTPUT_PIN, sampleRate, song), stream(std::move(song))
 {
@@ -51,7 +59,7 @@ HResult MidiSourceFactory::createSource(const std::string& path, com::Ref<Filter
     if (!file.open(path) || file.read(magic, 4) != 4 || std::memcmp(magic, "MThd", 4) != 0)
         return VFW_E_UNKNOWN_FILE_TYPE;
     file.close();
-    const auto bytes = files::readWholeFile(path);
+    const auto bytes = files::readWholeFile(path, MAX_MIDI_FILE_BYTES);
     if (!bytes)
         return E_FAIL;
     return MidiSource::create(*bytes, out);

@@ -6,6 +6,7 @@
 #include "platform/dialog/ToolMessageBox.h"
 #include "platform/input/KeyCodes.h"
 #include "platform/sdl/DisplayLoss.h"
+#include "platform/sdl/EndingSignals.h"
 #include "platform/sdl/SdlNativeWindow.h"
 #include "platform/system/ParentDeath.h"
 #include "platform/text/Text.h"
@@ -54,6 +55,7 @@ SdlWindowSystem::SdlWindowSystem()
     // Closing the window is the game's business (it may ask first), not SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    endOnHangUpAndQuitAsOnTerminate();
     if (video && !showsWindows()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video = false;

@@ -17,6 +17,8 @@ constexpr std::size_t ENTRY_SIZE = 16;
 constexpr std::size_t DIB_HEADER_SIZE = 40;
 // Icons are at most 256 pixels a side; anything larger is damage.
 constexpr std::int32_t MAX_SIDE = 256;
+// The largest icon file read: 16 MB, sixty-four of the largest images uncompressed.
+constexpr std::uint64_t MAX_ICON_FILE_BYTES = std::uint64_t{16} << 20;
 
 std::uint32_t read16(std::span<const std::uint8_t> b, std::size_t at)
 {
@@ -186,7 +188,7 @@ IconHandle IconLibrary::add(gfx::Image image)
 
 IconHandle IconLibrary::loadFromFile(const std::string& path)
 {
-    const auto bytes = files::readWholeFile(path);
+    const auto bytes = files::readWholeFile(path, MAX_ICON_FILE_BYTES);
     if (!bytes || !Service<gfx::ImageCodec>::installed()) {
         return IconHandle::None;
     }

@@ -1,8 +1,8 @@
-// Every file of the data folder removed, cut in half, emptied and overwritten with
-// garbage, every picture replaced by one too large for the device, every sound written
-// in a codec only the WAV decoder reads, and a model's texture stored under its name in
-// other letter case, one case each:
-// the game starts, plays a minute from the title menu and
+// Every file of the data folder removed, cut in half, emptied, overwritten with
+// garbage, made a FIFO and grown to a 50 GB giant (sparse), every picture replaced by
+// one too large for the device, every sound written in a codec only the WAV decoder
+// reads, and a model's texture stored under its name in other letter case, one case
+// each: the game starts, plays a minute from the title menu and
 // exits with code 0 in a child process, doing what each kind of file's loss means:
 // a model or picture draws nothing, a sound or tune is silent, a script sends no
 // enemy, a video leaves the background without it.
@@ -32,7 +32,7 @@ using test::PlayReport;
 
 const fs::path MEDIA = fs::path(VALMORET_SOURCE_DIR) / "data" / "Media";
 
-enum class Damage { Removed, CutInHalf, Emptied, Garbage, Oversized, OtherCase, OtherCodec };
+enum class Damage { Removed, CutInHalf, Emptied, Garbage, Fifo, Giant, Oversized, OtherCase, OtherCodec };
 enum class Kind { Model, ModelTexture, Picture, Font, Sound, Music, Script, Video };
 
 struct DamageCase {
@@ -42,8 +42,8 @@ struct DamageCase {
 
 void PrintTo(const DamageCase& c, std::ostream* out)
 {
-    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "oversized",
-                                          "in other case", "in another codec"};
+    static const char* const damages[] = {"removed", "cut in half", "emptied", "garbage", "FIFO",
+                                          "giant", "oversized", "in other case", "in another codec"};
     *out << c.file << " " << damages[static_cast<int>(c.damage)];
 }
 
@@ -107,7 +107,8 @@ std::vector<DamageCase> allCases()
     std::sort(files.begin(), files.end());
     std::vector<DamageCase> cases;
     for (const std::string& file : files) {
-        for (Damage damage : {Damage::Removed, Damage::CutInHalf, Damage::Emptied, Damage::Garbage}) {
+        for (Damage damage :
+             {Damage::Removed, Damage::CutInHalf, Damage::Emptied, Damage::Garbage, Damage::Fifo, Damage::Giant}) {
             cases.push_back({file, damage});
         }
         if (isPicture(kindOf(file))) {
@@ -125,8 +126,8 @@ std::vector<DamageCase> allCases()
 
 std::string caseName(const testing::TestParamInfo<DamageCase>& info)
 {
-    static const char* const damages[] = {"Removed",   "CutInHalf", "Emptied",   "Garbage",
-                                          "Oversized", "OtherCase", "OtherCodec"};
+    static const char* const damages[] = {"Removed", "CutInHalf", "Emptied",   "Garbage",   "Fifo",
+                                          "Giant",   "Oversized", "OtherCase", "OtherCodec"};
     std::string name = info.param.file + "_" + damages[static_cast<int>(info.param.damage)];
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
@@ -134,12 +135,13 @@ std::string caseName(const testing::TestParamInfo<DamageCase>& info)
 
 // The fake video source never reads a file's bytes (it only needs the file to be
 // there): a damaged video is scripted as what FFmpeg's source makes of it, a file
-// it refuses as of no known format, or, cut in half, a video of half the length.
+// it refuses as of no known format, or, cut in half, a video of half the length. A
+// FIFO is no file to read at all, to either backend.
 void damageVideo(Damage damage, test::GameDriverOptions& options)
 {
     if (damage == Damage::CutInHalf) {
         options.video.durationSeconds /= 2.0;
-    } else if (damage != Damage::Removed) {
+    } else if (damage != Damage::Removed && damage != Damage::Fifo) {
         options.video.openResult = platform::VFW_E_INVALID_FILE_FORMAT;
     }
 }
@@ -187,6 +189,12 @@ test::GameDriverOptions optionsFor(const DamageCase& c)
         break;
     case Damage::OtherCase:
         options.renamedFiles[c.file] = upperCase(fs::path(c.file).stem().string()) + fs::path(c.file).extension().string();
+        break;
+    case Damage::Fifo:
+        options.fifoFiles.insert(c.file);
+        break;
+    case Damage::Giant:
+        options.giantFiles.insert(c.file);
         break;
     }
     if (kindOf(c.file) == Kind::Video) {

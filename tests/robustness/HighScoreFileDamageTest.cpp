@@ -9,6 +9,7 @@
 #include "robustness/DamagedBytes.h"
 #include "robustness/PlainPermissions.h"
 #include "robustness/PrivateDisk.h"
+#include "platform/window/BeforeDisplayLossExit.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +42,14 @@ PlayReport play(test::ChildPlay& setup)
     return report;
 }
 
+enum class Shape { Bytes, Giant };
+
 struct ReadCase {
     const char* name;
     std::string bytes;
     const char* highScoreAtStart;
+    // The bytes grown to a giant (sparse), in place of the plain file.
+    Shape shape = Shape::Bytes;
 };
 
 TEST(HighScoreFileDamage, AnUnreadableFileLeavesTheHighScoreAtZeroAndIsRewrittenAtExit)
@@ -60,12 +65,16 @@ TEST(HighScoreFileDamage, AnUnreadableFileLeavesTheHighScoreAtZeroAndIsRewritten
         // 50 MB: a line of 1024 bytes or more ends the reading, the lines before it count.
         {"huge, the line first", score + longLine, "000000012345"},
         {"huge, a long line first", longLine + "\r\n" + score, "000000000000"},
+        // Past any text file's size: damaged, never given a buffer of its size.
+        {"a sparse giant", score, "000000000000", Shape::Giant},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         test::ChildPlay setup;
         setup.options.optionFile = c.bytes;
-        if (c.bytes.empty()) {
+        if (c.shape == Shape::Giant) {
+            setup.options.giantFiles.insert("option.ini");
+        } else if (c.bytes.empty()) {
             // The driver writes no file for empty bytes: write the empty file itself.
             setup.options.replacedFiles["option.ini"] = "";
         }
@@ -93,6 +102,37 @@ TEST(HighScoreFileDamage, AFolderInTheFilesPlaceStaysAFolder)
     };
     const PlayReport report = play(setup);
     EXPECT_EQ(report.number("optionIsFolder"), 1);
+    EXPECT_EQ(report.text("strayEntries"), "");
+}
+
+// A FIFO at the start: never opened to wait for a writer (the start-up would hang for
+// good), read as no file, and left as it is at the exit, as any file that cannot be read.
+TEST(HighScoreFileDamage, AFifoInTheFilesPlaceIsNeverWaitedOnAndStaysAFifo)
+{
+    test::ChildPlay setup;
+    setup.options.fifoFiles.insert("option.ini");
+    setup.afterExit = [](test::GameDriver& driver, PlayReport& report) {
+        report.set("optionIsFifo", std::filesystem::is_fifo(driver.mediaPath("option.ini")) ? 1 : 0);
+    };
+    const PlayReport report = play(setup);
+    EXPECT_EQ(report.text("highScoreAtStart"), "000000000000");
+    EXPECT_EQ(report.number("optionIsFifo"), 1);
+    EXPECT_EQ(report.text("strayEntries"), "");
+}
+
+// The display lost after the minute: the window system runs the registered work and
+// ends the program without the exit's save; the score is in the file by then.
+TEST(HighScoreFileDamage, ALostDisplaySavesTheHighScoreBeforeTheEnd)
+{
+    test::ChildPlay setup;
+    setup.options.optionFile = OLD_FILE;
+    setup.beforeExit = [](test::GameDriver& driver, test::ScriptedMinute&, PlayReport& report) {
+        platform::window::runBeforeDisplayLossExit();
+        report.set("savedBeforeTheEnd", driver.folder().read("Media/option.ini"));
+    };
+    const PlayReport report = play(setup);
+    EXPECT_GT(report.text("highScore"), "000000000010") << report.encode();
+    EXPECT_EQ(report.text("savedBeforeTheEnd"), "HighScore=" + report.text("highScore") + "\r\n");
     EXPECT_EQ(report.text("strayEntries"), "");
 }
 

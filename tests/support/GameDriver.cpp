@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #ifndef VALMORET_SOURCE_DIR
 #error "the tests are built with the source folder's path"
 #endif
@@ -87,6 +89,7 @@ GameDriver::GameDriver(const GameDriverOptions& options)
     for (const auto& [bytes, sound] : options.decodedWaves) {
         platform::fake::fakeSoundDecoder().addSound(bytes, sound);
     }
+    makeOddFiles(options);
     platform::fake::fakeVideos().add("video2.wmv", options.video);
     startFolder = fs::current_path().string();
     fs::current_path(scratch.path());
@@ -136,10 +139,31 @@ void GameDriver::copyMedia(const GameDriverOptions& options)
         } else if (const auto renamed = options.renamedFiles.find(relative.generic_string());
                    renamed != options.renamedFiles.end()) {
             fs::create_symlink(entry.path(), target / relative.parent_path() / renamed->second);
-        } else if (relative != "option.ini" && !options.missingFiles.contains(relative.generic_string()) &&
-                   !options.replacedFiles.contains(relative.generic_string())) {
+        } else if (const std::string name = relative.generic_string();
+                   relative != "option.ini" && !options.missingFiles.contains(name) &&
+                   !options.replacedFiles.contains(name) && !options.fifoFiles.contains(name) &&
+                   !options.giantFiles.contains(name)) {
             fs::create_symlink(entry.path(), target / relative);
         }
+    }
+}
+
+// After the stand-ins are registered, like the replaced files: a giant starts with its
+// real file's bytes (or the option file's), which are never to be decoded.
+void GameDriver::makeOddFiles(const GameDriverOptions& options)
+{
+    const fs::path source = fs::path(VALMORET_SOURCE_DIR) / "data" / "Media";
+    for (const std::string& name : options.fifoFiles) {
+        fs::remove(mediaPath(name));
+        mkfifo(mediaPath(name).c_str(), 0644);
+    }
+    for (const std::string& name : options.giantFiles) {
+        if (name == "option.ini") {
+            scratch.write("Media/" + name, options.optionFile);
+        } else {
+            fs::copy_file(source / name, mediaPath(name), fs::copy_options::overwrite_existing);
+        }
+        fs::resize_file(mediaPath(name), GIANT_FILE_BYTES);
     }
 }
 

@@ -23,6 +23,9 @@
 
 namespace test {
 
+// A giant file's size: 50 GB, past every kind of file's limit.
+inline constexpr std::uintmax_t GIANT_FILE_BYTES = std::uintmax_t{50} << 30;
+
 struct GameDriverOptions {
     // Files under Media/ (e.g. "Sound/shot.wav") left out of the scratch copy.
     std::set<std::string> missingFiles;
@@ -36,6 +39,12 @@ struct GameDriverOptions {
     std::map<std::string, std::pair<int, int>> pictureHeaders;
     // Bytes (of a replaced file) that the fake WAV decoder reads, with the sound it gives.
     std::map<std::string, platform::audio::PcmSound> decodedWaves;
+    // Files under Media/ (option.ini included) that are FIFOs instead, which no
+    // writer ever opens.
+    std::set<std::string> fifoFiles;
+    // Files under Media/ (option.ini included) grown to GIANT_FILE_BYTES: their own
+    // bytes, then a hole that takes no disk.
+    std::set<std::string> giantFiles;
     // The stand-in models name the texture file their real files name.
     bool modelTextures = false;
     // Put the title menu up as the program's entry does.
@@ -89,6 +98,7 @@ public:
 
 private:
     void copyMedia(const GameDriverOptions& options);
+    void makeOddFiles(const GameDriverOptions& options);
 
     ScratchFolder scratch;
     std::string startFolder;

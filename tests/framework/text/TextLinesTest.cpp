@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -67,6 +69,13 @@ TEST(TextLines, LoadOfAMissingFileEmptiesTheList)
     EXPECT_FALSE(t.loadFile(dir.file("missing.ini")));
     EXPECT_EQ(t.lineCount(), 0);
     EXPECT_FALSE(t.loadFile(dir.path())); // a folder is no text file
+    ASSERT_EQ(mkfifo(dir.file("fifo.ini").c_str(), 0644), 0);
+    EXPECT_FALSE(t.loadFile(dir.file("fifo.ini"))); // nor a FIFO, read or not
+    // A file past the limit (sparse: no disk taken) is damaged and loads nothing.
+    dir.write("giant.ini", "HighScore=000000001234\r\n");
+    std::filesystem::resize_file(dir.file("giant.ini"), TextLines::MAX_FILE_BYTES + 1);
+    EXPECT_FALSE(t.loadFile(dir.file("giant.ini")));
+    EXPECT_EQ(t.lineCount(), 0);
 }
 
 TEST(TextLines, SaveFileWritesCrLf)
@@ -165,6 +174,14 @@ TEST(TextLines, SetValueReplacesTheFirstOrAppends)
     t.parseText("k=1\nother\nk=2");
     t.setValue("k", "9");
     EXPECT_EQ(linesOf(t), (Lines{"k=9", "other", "k=2"}));
+    // A line set longer or shorter moves the lines after it and nothing else.
+    t.setLine(1, "a longer line");
+    EXPECT_EQ(linesOf(t), (Lines{"k=9", "a longer line", "k=2"}));
+    t.setLine(0, "");
+    EXPECT_EQ(linesOf(t), (Lines{"", "a longer line", "k=2"}));
+    EXPECT_EQ(t.toText(), "\na longer line\nk=2\n");
+    t.setLine(0, "k=9");
+    t.setLine(1, "other");
     t.setValue("new", "x");
     EXPECT_EQ(t.lineAt(3), "new=x");
     t.setValueInt("n", -2147483647 - 1);

@@ -9,10 +9,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -142,6 +144,34 @@ TEST(Files, ReadWholeFileRefusesMissingFilesAndFolders)
     EXPECT_FALSE(files::readWholeFile(dir.file("missing")).has_value());
     EXPECT_FALSE(files::readWholeFile(dir.path()).has_value());
     EXPECT_FALSE(files::writeWholeFile(dir.file("no/such/folder"), std::string_view("x")));
+}
+
+// A FIFO without a writer and a device that never ends are refused at once (the test
+// would hang otherwise); a file over the caller's limit is refused whole, one at the
+// limit is read.
+TEST(Files, ReadWholeFileTakesOnlyRegularFilesUpToTheLimit)
+{
+    test::ScratchFolder dir;
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    files::InputFile file;
+    EXPECT_FALSE(file.open(dir.file("fifo")));
+    EXPECT_FALSE(files::readWholeFile(dir.file("fifo")).has_value());
+    EXPECT_FALSE(files::readTextFile(dir.file("fifo")).has_value());
+    EXPECT_FALSE(files::readWholeFile("/dev/zero").has_value());
+
+    dir.write("ten", "0123456789");
+    EXPECT_FALSE(files::readWholeFile(dir.file("ten"), 9).has_value());
+    EXPECT_FALSE(files::readTextFile(dir.file("ten"), 9).has_value());
+    const auto atLimit = files::readWholeFile(dir.file("ten"), 10);
+    ASSERT_TRUE(atLimit.has_value());
+    EXPECT_EQ(atLimit->size(), 10u);
+
+    // A sparse file past the default limit gets no buffer of its size.
+    {
+        std::ofstream giant(dir.file("giant"), std::ios::binary);
+    }
+    std::filesystem::resize_file(dir.file("giant"), files::WHOLE_FILE_LIMIT + 1);
+    EXPECT_FALSE(files::readWholeFile(dir.file("giant")).has_value());
 }
 
 TEST(Files, WriteWholeFileTruncates)

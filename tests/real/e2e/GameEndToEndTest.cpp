@@ -2,11 +2,12 @@
 // under an X display of their own: the title menu, the video-sound setting, the
 // video change through a stand-in dialog tool, a play with fire, moves, pause and
 // halt until the game over, the return to the title and EXIT; then the exit code
-// and the high score in "option.ini". A quit request (a signal, the window's close)
-// while the dialog tool hangs ends the program, saving. Then two programs in one
-// folder, saving the high score in turn; and the same programs on a desktop with a
-// window manager: the focus given away and back, the title-bar double-click to full
-// screen. Pictures of each moment go to build/e2e-shots/.
+// and the high score in "option.ini"; each ending from outside (signals, the display
+// lost) with a score to save. A quit request (a signal, the window's close) while the
+// dialog tool hangs ends the program, saving. Then two programs in one folder, saving
+// the high score in turn; and the same programs on a desktop with a window manager:
+// the focus given away and back, the title-bar double-click to full screen. Pictures
+// of each moment go to build/e2e-shots/.
 #include "DesktopTools.h"
 #include "GameSession.h"
 #include "ScreenGrab.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -60,7 +62,8 @@ std::string digitsAt(const testsupport::ScreenText& text, const Image& picture, 
 class GameEndToEnd : public ::testing::TestWithParam<std::string> {
 protected:
     explicit GameEndToEnd(testsupport::WindowManager windowManager = testsupport::WindowManager::None)
-        : session(GetParam(), windowManager), text(session.folder().file("Media/Font/fonts.png"))
+        : session(std::make_unique<GameSession>(GetParam(), windowManager)),
+          text(session->folder().file("Media/Font/fonts.png"))
     {
     }
 
@@ -89,12 +92,12 @@ protected:
     bool moveCursorTo(int wanted)
     {
         for (int attempt = 0; attempt < 12; ++attempt) {
-            const int now = highlightedLine(session.window());
+            const int now = highlightedLine(session->window());
             if (now == wanted) {
                 return true;
             }
-            session.tap(now < wanted ? "Down" : "Up");
-            session.waitForWindow([&](const Image& p) { return highlightedLine(p) != now; }, seconds(3));
+            session->tap(now < wanted ? "Down" : "Up");
+            session->waitForWindow([&](const Image& p) { return highlightedLine(p) != now; }, seconds(3));
         }
         return false;
     }
@@ -103,8 +106,8 @@ protected:
     std::optional<Image> tapUntil(const std::string& key, const std::function<bool(const Image&)>& done)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
-            session.tap(key);
-            if (auto picture = session.waitForWindow(done, seconds(5))) {
+            session->tap(key);
+            if (auto picture = session->waitForWindow(done, seconds(5))) {
                 return picture;
             }
         }
@@ -117,17 +120,17 @@ protected:
     // Two pictures a while apart that are the same: the play stands still.
     bool standsStill()
     {
-        const Image before = session.window();
+        const Image before = session->window();
         std::this_thread::sleep_for(milliseconds(500));
-        return testsupport::sameRows(before, session.window(), 0, 480);
+        return testsupport::sameRows(before, session->window(), 0, 480);
     }
 
     // Waits until two pictures in a row differ: the play moves.
     bool moves()
     {
-        Image last = session.window();
+        Image last = session->window();
         return session
-            .waitForWindow(
+            ->waitForWindow(
                 [&](const Image& p) {
                     const bool differs = !testsupport::sameRows(p, last, 0, 480);
                     last = p;
@@ -158,7 +161,7 @@ protected:
         if (made.empty()) {
             return "";
         }
-        const std::string chosen = session.folder().file("My Videos/green clip.avi");
+        const std::string chosen = session->folder().file("My Videos/green clip.avi");
         fs::create_directories(fs::path(chosen).parent_path());
         fs::copy_file(made, chosen);
         test::writeStandInTool(tools, "zenity", "printf '%s\\n' '" + chosen + "'\n");
@@ -169,21 +172,21 @@ protected:
     // through the stand-in dialog, VIDEO SOUND off again.
     void useTheTitleMenu()
     {
-        auto title = session.waitForWindow(
+        auto title = session->waitForWindow(
             [&](const Image& p) {
                 return highlightedLine(p) == START_LINE && digitsAt(p, HIGH_SCORE_X) == OLD_HIGH_SCORE;
             },
             seconds(30));
         ASSERT_TRUE(title) << "no title menu with the saved high score";
-        session.keep(*title, "1-title");
+        session->keep(*title, "1-title");
 
         ASSERT_TRUE(moveCursorTo(VIDEO_SOUND_LINE));
         auto soundOn = tapUntil("z", [&](const Image& p) { return showsLine(p, VIDEO_SOUND_LINE, "VIDEO SOUND ON "); });
         ASSERT_TRUE(soundOn) << "VIDEO SOUND did not turn on";
-        session.keep(*soundOn, "2-video-sound-on");
+        session->keep(*soundOn, "2-video-sound-on");
 
         ASSERT_TRUE(moveCursorTo(VIDEO_CHANGE_LINE));
-        session.tap("z");
+        session->tap("z");
         for (int i = 0; i < 100 && test::recordedArguments(tools, "zenity").empty(); ++i) {
             std::this_thread::sleep_for(milliseconds(100));
         }
@@ -196,29 +199,29 @@ protected:
         ASSERT_TRUE(moveCursorTo(VIDEO_SOUND_LINE)) << "the menu no longer answers after the video change";
         auto soundOff = tapUntil("z", [&](const Image& p) { return showsLine(p, VIDEO_SOUND_LINE, "VIDEO SOUND OFF"); });
         ASSERT_TRUE(soundOff) << "VIDEO SOUND did not turn off";
-        session.keep(*soundOff, "3-video-sound-off");
+        session->keep(*soundOff, "3-video-sound-off");
     }
 
     // START with fire held: "GET READY", moves, a scoring play over the chosen video.
     void startAndPlay()
     {
         ASSERT_TRUE(moveCursorTo(START_LINE));
-        session.keyDown("z");
-        auto getReady = session.waitForWindow(
+        session->keyDown("z");
+        auto getReady = session->waitForWindow(
             [&](const Image& p) { return shows(p, GET_READY_X, MESSAGE_Y, "GET READY"); }, seconds(10));
         ASSERT_TRUE(getReady) << "no GET READY after START";
-        session.keep(*getReady, "4-get-ready");
+        session->keep(*getReady, "4-get-ready");
         for (const char* key : {"Left", "Right", "Right", "Up", "Left", "Down"}) {
-            session.hold(key, milliseconds(300));
+            session->hold(key, milliseconds(300));
         }
-        auto play = session.waitForWindow(
+        auto play = session->waitForWindow(
             [&](const Image& p) {
                 const std::string score = digitsAt(p, SCORE_X);
                 return greenField(p) && !score.empty() && std::stoll(score) > 0;
             },
             seconds(30));
         ASSERT_TRUE(play) << "no scoring play over the chosen (green) video";
-        session.keep(*play, "5-play");
+        session->keep(*play, "5-play");
     }
 
     // C pauses (the text shows, everything stands still) and C goes on; V halts (the
@@ -226,25 +229,25 @@ protected:
     // under the message, and a shot frozen across it would hide the text.
     void pauseAndHalt()
     {
-        session.keyUp("z");
+        session->keyUp("z");
         std::this_thread::sleep_for(milliseconds(1000));
         auto paused = tapUntil("c", [&](const Image& p) { return shows(p, PAUSE_X, MESSAGE_Y, "PAUSE"); });
         ASSERT_TRUE(paused) << "C did not pause";
-        session.keep(*paused, "6-pause");
+        session->keep(*paused, "6-pause");
         EXPECT_TRUE(standsStill()) << "the play moved while paused";
         ASSERT_TRUE(tapUntil("c", [&](const Image& p) { return !shows(p, PAUSE_X, MESSAGE_Y, "PAUSE"); }));
         EXPECT_TRUE(moves()) << "the play did not go on after the pause";
 
         bool halted = false;
         for (int attempt = 0; attempt < 3 && !halted; ++attempt) {
-            session.tap("v");
+            session->tap("v");
             std::this_thread::sleep_for(milliseconds(300));
             halted = standsStill();
         }
         ASSERT_TRUE(halted) << "V did not halt the play";
-        session.keep(session.window(), "7-halt");
+        session->keep(session->window(), "7-halt");
         EXPECT_TRUE(standsStill()) << "the halt did not hold";
-        session.tap("v");
+        session->tap("v");
         EXPECT_TRUE(moves()) << "the play did not go on after the halt";
     }
 
@@ -252,23 +255,23 @@ protected:
     // game is over, which returns to the title. The score reached, "" on failure.
     std::string loseEveryShip()
     {
-        session.keyUp("z");
-        auto gameOver = session.waitForWindow(
+        session->keyUp("z");
+        auto gameOver = session->waitForWindow(
             [&](const Image& p) { return shows(p, GAME_OVER_X, MESSAGE_Y, "GAME OVER"); }, seconds(150),
             milliseconds(700));
         EXPECT_TRUE(gameOver) << "no GAME OVER";
         if (!gameOver) {
             return "";
         }
-        session.keep(*gameOver, "8-game-over");
+        session->keep(*gameOver, "8-game-over");
         const std::string reached = digitsAt(*gameOver, SCORE_X);
         EXPECT_FALSE(reached.empty());
         EXPECT_TRUE(shows(*gameOver, HI_SCORE_X, MESSAGE_Y, "HI SCORE")) << "a new record gets its mark";
 
-        auto again = session.waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; }, seconds(30));
+        auto again = session->waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; }, seconds(30));
         EXPECT_TRUE(again) << "the game over did not return to the title";
         if (again) {
-            session.keep(*again, "9-title-again");
+            session->keep(*again, "9-title-again");
             EXPECT_EQ(digitsAt(*again, HIGH_SCORE_X), reached) << "the high score is the play's score";
         }
         return again ? reached : "";
@@ -280,14 +283,14 @@ protected:
     void quitWhileTheDialogHangs(const std::function<void()>& request)
     {
         test::writeStandInTool(tools, "zenity", "echo $$ > '" + tools.file("zenity.pid") + "'\nexec sleep 600\n");
-        ASSERT_TRUE(session.start(tools.path())) << "no game window";
-        auto title = session.waitForWindow(
+        ASSERT_TRUE(session->start(tools.path())) << "no game window";
+        auto title = session->waitForWindow(
             [&](const Image& p) { return highlightedLine(p) == START_LINE && !digitsAt(p, HIGH_SCORE_X).empty(); },
             seconds(30));
         ASSERT_TRUE(title) << "no title menu";
         const std::string shown = digitsAt(*title, HIGH_SCORE_X);
         ASSERT_TRUE(moveCursorTo(VIDEO_CHANGE_LINE));
-        session.tap("z");
+        session->tap("z");
         for (int i = 0; i < 100 && test::recordedPids(tools, "zenity.pid").empty(); ++i) {
             std::this_thread::sleep_for(milliseconds(100));
         }
@@ -295,22 +298,23 @@ protected:
         ASSERT_EQ(dialog.size(), 1u) << "the dialog tool never ran";
 
         request();
-        const std::optional<int> code = session.waitForExit(seconds(20));
+        const std::optional<int> code = session->waitForExit(seconds(20));
         EXPECT_TRUE(test::processEndsSoon(dialog[0])) << "the dialog tool stayed";
         test::killLeftOver(dialog);
         ASSERT_TRUE(code) << "the quit request was swallowed";
         EXPECT_EQ(*code, 0);
-        EXPECT_EQ(session.folder().read("Media/option.ini"), "HighScore=" + shown + "\r\n");
+        EXPECT_EQ(session->folder().read("Media/option.ini"), "HighScore=" + shown + "\r\n");
     }
 
     void TearDown() override
     {
         if (HasFailure()) {
-            session.keepScreen("failed");
+            session->keepScreen("failed");
         }
     }
 
-    GameSession session;
+    // One program run; a test of several runs starts each in a session of its own.
+    std::unique_ptr<GameSession> session;
     testsupport::ScreenText text;
     test::ScratchFolder tools;
 };
@@ -318,9 +322,9 @@ protected:
 TEST_P(GameEndToEnd, APlayFromTheTitleMenuToTheGameOverAndExit)
 {
     ASSERT_TRUE(text.loaded());
-    session.folder().write("Media/option.ini", "HighScore=" + OLD_HIGH_SCORE + "\r\n");
+    session->folder().write("Media/option.ini", "HighScore=" + OLD_HIGH_SCORE + "\r\n");
     ASSERT_FALSE(prepareVideoChoice().empty()) << "ffmpeg made no stand-in video";
-    ASSERT_TRUE(session.start(tools.path())) << "no game window";
+    ASSERT_TRUE(session->start(tools.path())) << "no game window";
 
     ASSERT_NO_FATAL_FAILURE(useTheTitleMenu());
     ASSERT_NO_FATAL_FAILURE(startAndPlay());
@@ -331,21 +335,68 @@ TEST_P(GameEndToEnd, APlayFromTheTitleMenuToTheGameOverAndExit)
 
     // EXIT ends the program with code 0, the high score saved.
     ASSERT_TRUE(moveCursorTo(EXIT_LINE));
-    session.tap("z");
-    const std::optional<int> code = session.waitForExit(seconds(20));
+    session->tap("z");
+    const std::optional<int> code = session->waitForExit(seconds(20));
     ASSERT_TRUE(code) << "EXIT did not end the program";
     EXPECT_EQ(*code, 0);
-    EXPECT_EQ(session.folder().read("Media/option.ini"), "HighScore=" + reached + "\r\n");
+    EXPECT_EQ(session->folder().read("Media/option.ini"), "HighScore=" + reached + "\r\n");
+}
+
+// Every way the program is ended from outside that still lets it save: each signal
+// that asks it to end (exit code 0, as EXIT gives), and its X server going away (exit
+// code 1). Each run plays until it scores above the saved high score, then is ended.
+TEST_P(GameEndToEnd, EveryEndingFromOutsideSavesTheScoreReached)
+{
+    ASSERT_TRUE(text.loaded());
+    struct Ending {
+        const char* what;
+        int signal; // 0: the display goes away
+        int exitCode;
+    };
+    const Ending endings[] = {
+        {"SIGHUP", SIGHUP, 0}, {"SIGQUIT", SIGQUIT, 0}, {"SIGTERM", SIGTERM, 0},
+        {"SIGINT", SIGINT, 0}, {"display lost", 0, 1},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.what);
+        session = std::make_unique<GameSession>(GetParam());
+        session->folder().write("Media/option.ini", "HighScore=" + OLD_HIGH_SCORE + "\r\n");
+        ASSERT_TRUE(session->start(tools.path())) << "no game window";
+        ASSERT_TRUE(session->waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; },
+                                           seconds(30)));
+        session->keyDown("z");
+        auto scoring = session->waitForWindow(
+            [&](const Image& p) {
+                const std::string score = digitsAt(p, SCORE_X);
+                return !score.empty() && score > OLD_HIGH_SCORE;
+            },
+            seconds(60));
+        ASSERT_TRUE(scoring) << "no score above the saved one";
+        const std::string reached = digitsAt(*scoring, SCORE_X);
+        if (ending.signal != 0) {
+            session->signal(ending.signal);
+        } else {
+            session->loseDisplay();
+        }
+        const std::optional<int> code = session->waitForExit(seconds(20));
+        ASSERT_TRUE(code) << "the program did not end";
+        EXPECT_EQ(*code, ending.exitCode);
+        // Twelve digits, at least the score seen (the play may have scored on since).
+        const std::string saved = session->folder().read("Media/option.ini");
+        ASSERT_EQ(saved.size(), std::string("HighScore=\r\n").size() + 12) << saved;
+        EXPECT_EQ(saved.substr(0, 10), "HighScore=");
+        EXPECT_GE(saved.substr(10, 12), reached) << saved;
+    }
 }
 
 TEST_P(GameEndToEnd, ASignalWhileTheDialogToolHangsEndsTheProgramAndSaves)
 {
-    quitWhileTheDialogHangs([&] { session.signal(SIGTERM); });
+    quitWhileTheDialogHangs([&] { session->signal(SIGTERM); });
 }
 
 TEST_P(GameEndToEnd, TheWindowsCloseWhileTheDialogToolHangsEndsTheProgramAndSaves)
 {
-    quitWhileTheDialogHangs([&] { ASSERT_TRUE(session.requestClose()); });
+    quitWhileTheDialogHangs([&] { ASSERT_TRUE(session->requestClose()); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, GameEndToEnd, ::testing::Values("game", "game_easy"),
@@ -431,19 +482,19 @@ protected:
         if (!testsupport::installed("openbox")) {
             GTEST_SKIP() << "openbox is not installed: the cases under a window manager are left out";
         }
-        ASSERT_TRUE(session.hasWindowManager()) << "openbox did not take over the display";
+        ASSERT_TRUE(session->hasWindowManager()) << "openbox did not take over the display";
         ASSERT_TRUE(text.loaded());
-        ASSERT_TRUE(session.start(tools.path())) << "no game window";
-        ASSERT_TRUE(session.waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; },
+        ASSERT_TRUE(session->start(tools.path())) << "no game window";
+        ASSERT_TRUE(session->waitForWindow([&](const Image& p) { return highlightedLine(p) == START_LINE; },
                                           seconds(30)))
             << "no title menu";
     }
 
     bool fullScreen()
     {
-        const auto where = testsupport::windowGeometry(session.xWindowId());
+        const auto where = testsupport::windowGeometry(session->xWindowId());
         return where && where->width == SCREEN_WIDTH && where->height == SCREEN_HEIGHT &&
-               testsupport::hasWindowState(session.xWindowId(), "_NET_WM_STATE_FULLSCREEN");
+               testsupport::hasWindowState(session->xWindowId(), "_NET_WM_STATE_FULLSCREEN");
     }
 
     static constexpr int SCREEN_WIDTH = 1280;
@@ -465,25 +516,25 @@ TEST_P(GameOnADesktop, ThePlayStopsWithoutTheFocusAndGoesOnAsSoonAsItComesBack)
     ASSERT_TRUE(testsupport::activateWindow(other.id()));
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(standsStill()) << "the play went on in the background";
-    session.keep(session.window(), "desktop-1-in-the-background");
+    session->keep(session->window(), "desktop-1-in-the-background");
 
-    ASSERT_TRUE(testsupport::activateWindow(session.xWindowId()));
+    ASSERT_TRUE(testsupport::activateWindow(session->xWindowId()));
     EXPECT_TRUE(moves()) << "the play stayed frozen after the focus came back";
-    session.keep(session.window(), "desktop-2-focus-back");
+    session->keep(session->window(), "desktop-2-focus-back");
 }
 
 // The window keeps its 640 x 480 client area when the window manager would resize it;
 // a double-click on its title bar makes it full screen, where it plays on.
 TEST_P(GameOnADesktop, TheTitleBarDoubleClickSwitchesToFullScreen)
 {
-    const std::string& id = session.xWindowId();
+    const std::string& id = session->xWindowId();
     ASSERT_TRUE(testsupport::resizeWindow(id, 900, 700));
     std::this_thread::sleep_for(milliseconds(1000));
     const auto held = testsupport::windowGeometry(id);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->width, 640) << "the window did not keep its client area";
     EXPECT_EQ(held->height, 480) << "the window did not keep its client area";
-    session.keep(session.window(), "desktop-3-windowed");
+    session->keep(session->window(), "desktop-3-windowed");
 
     ASSERT_TRUE(testsupport::doubleClickTitleBar(id));
     bool switched = false;
@@ -495,10 +546,10 @@ TEST_P(GameOnADesktop, TheTitleBarDoubleClickSwitchesToFullScreen)
     // Still drawing there: the menu's cursor moves on the screen.
     const auto before = testsupport::grabScreen();
     ASSERT_TRUE(before);
-    session.keep(*before, "desktop-4-full-screen");
+    session->keep(*before, "desktop-4-full-screen");
     bool redrawn = false;
     for (int attempt = 0; attempt < 3 && !redrawn; ++attempt) {
-        session.tap("Down");
+        session->tap("Down");
         for (int i = 0; i < 30 && !redrawn; ++i) {
             std::this_thread::sleep_for(milliseconds(100));
             const auto now = testsupport::grabScreen();
@@ -509,8 +560,8 @@ TEST_P(GameOnADesktop, TheTitleBarDoubleClickSwitchesToFullScreen)
     EXPECT_TRUE(fullScreen());
 
     // Esc ends the game from full screen as from a window.
-    session.tap("Escape");
-    const std::optional<int> code = session.waitForExit(seconds(20));
+    session->tap("Escape");
+    const std::optional<int> code = session->waitForExit(seconds(20));
     ASSERT_TRUE(code) << "Esc did not end the program in full screen";
     EXPECT_EQ(*code, 0);
 }

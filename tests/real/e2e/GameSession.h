@@ -66,6 +66,8 @@ public:
     void signal(int number);
     // Asks for the window's close as a window manager does (WM_DELETE_WINDOW).
     bool requestClose();
+    // Ends the program's X server under it.
+    void loseDisplay() { display.stop(); }
 
     // Waits up to `limit` for the end; its exit code, nothing while it still runs.
     std::optional<int> waitForExit(std::chrono::seconds limit);

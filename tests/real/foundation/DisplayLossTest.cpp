@@ -1,13 +1,16 @@
 // The X server going away under a running program: the program ends with exit code 1
-// and says so, instead of hanging in SDL's teardown on the dead connection.
+// and says so, instead of hanging in SDL's teardown on the dead connection, after the
+// work registered for that end (the game's save) has run.
 #include "PrivateDisplay.h"
 #include "platform/Service.h"
 #include "platform/sdl/SdlWindowSystem.h"
+#include "platform/window/BeforeDisplayLossExit.h"
 #include "platform/window/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -30,6 +33,8 @@ LResult passOn(WindowHandle window, MessageKind kind, WParam wParam, LParam lPar
     setenv("DISPLAY", display->name().c_str(), 1);
     platform::Service<WindowSystem>::install(std::make_unique<platform::real::SdlWindowSystem>());
     WindowSystem& windows = platform::Service<WindowSystem>::get();
+    // Work that makes no display call, as the game's save makes none; it says it ran.
+    platform::window::BeforeDisplayLossExit work([] { std::fputs("The work before the end ran.\n", stderr); });
     windows.registerClass({"lost", &passOn});
     if (windows.createWindow("lost", "lost", style::VISIBLE | style::CAPTION, 0, 0, 320, 240) == WindowHandle::None)
         std::_Exit(3);
@@ -51,7 +56,7 @@ TEST(DisplayLoss, AProgramWhoseDisplayGoesAwayEndsWithExitCode1)
     auto display = std::make_unique<testsupport::PrivateDisplay>();
     ASSERT_TRUE(display->started());
     EXPECT_EXIT(pumpMessagesAsTheDisplayGoes(display), testing::ExitedWithCode(1),
-                "The connection to the display :[0-9]+ was lost");
+                "The connection to the display :[0-9]+ was lost.\nThe work before the end ran.");
 }
 
 } // namespace

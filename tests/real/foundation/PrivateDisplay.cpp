@@ -148,11 +148,18 @@ void PrivateDisplay::startWindowManager(WindowManager windowManager)
 
 PrivateDisplay::~PrivateDisplay()
 {
+    stop();
+}
+
+void PrivateDisplay::stop()
+{
     if (manager > 0) {
         endChild(manager);
+        manager = 0;
     }
     if (server > 0) {
         endChild(server);
+        server = 0;
     }
 }
 

@@ -29,6 +29,8 @@ public:
     bool hasWindowManager() const { return manager > 0; }
     // Leaves the server running until this process ends.
     void keepForTheProcess() { server = 0; }
+    // Ends the server now, as an X server that goes away does.
+    void stop();
 
 private:
     void startWindowManager(WindowManager windowManager);

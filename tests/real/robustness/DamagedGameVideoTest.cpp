@@ -1,8 +1,8 @@
-// The game's own background video, cut in half, emptied and overwritten with garbage,
-// through the real media graph (FFmpeg): an unreadable file fails the open with the
-// "Video Texture" message and leaves no texture; a cut one plays what it holds, with
-// a stop time after its start, so the game's loop by position does not restart it
-// every tick. Neither crashes nor hangs. Outside videos of sizes that are no multiple of
+// The game's own background video, cut in half, emptied, overwritten with garbage, a
+// giant or no regular file, through the real media graph (FFmpeg): an unreadable file
+// fails the open with the "Video Texture" message and leaves no texture; a cut one
+// plays what it holds, with a stop time after its start, so the game's loop by
+// position does not restart it every tick. Neither crashes nor hangs. Outside videos of sizes that are no multiple of
 // the scaler's blocks, in the game video's place, play at their own size.
 #include "platform/Service.h"
 #include "platform/fake/FakeWindowSystem.h"
@@ -20,11 +20,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,16 +75,53 @@ protected:
     test::ScratchFolder folder;
 };
 
+// How a case's file is made in the scratch folder; "" is its path there, else the
+// path named (a device).
+struct UnreadableVideo {
+    const char* what;
+    std::function<std::string(const test::ScratchFolder&)> make;
+    HResult result;
+};
+
+std::string writtenVideo(const test::ScratchFolder& folder, const std::string& bytes)
+{
+    folder.write("video2.wmv", bytes);
+    return folder.file("video2.wmv");
+}
+
 TEST_F(DamagedGameVideo, AnUnreadableVideoFailsWithItsMessageAndNoTexture)
 {
     const std::string whole = gameVideo();
     ASSERT_GT(whole.size(), 1000u);
-    for (const std::string& bytes : {std::string(), test::garbageBytes(whole.size())}) {
-        folder.write("video2.wmv", bytes);
+    // What the fake-backend damaged-data tests script for such a file: no format
+    // (damaged bytes, or 50 GB of nothing), or no file to read at all (a FIFO, or a
+    // device picked in the dialog, which is never read from).
+    const UnreadableVideo cases[] = {
+        {"empty", [&](const auto& f) { return writtenVideo(f, ""); }, VFW_E_INVALID_FILE_FORMAT},
+        {"garbage", [&](const auto& f) { return writtenVideo(f, test::garbageBytes(whole.size())); },
+         VFW_E_INVALID_FILE_FORMAT},
+        {"sparse 50 GB",
+         [&](const auto& f) {
+             const std::string path = writtenVideo(f, "");
+             std::filesystem::resize_file(path, std::uintmax_t{50} << 30);
+             return path;
+         },
+         VFW_E_INVALID_FILE_FORMAT},
+        {"FIFO",
+         [&](const auto& f) {
+             mkfifo(f.file("fifo.wmv").c_str(), 0644);
+             return f.file("fifo.wmv");
+         },
+         VFW_E_NOT_FOUND},
+        {"/dev/zero", [](const auto&) { return std::string("/dev/zero"); }, VFW_E_NOT_FOUND},
+        {"/dev/urandom", [](const auto&) { return std::string("/dev/urandom"); }, VFW_E_NOT_FOUND},
+    };
+    for (const UnreadableVideo& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchFolder scratch;
         VideoTexture video;
-        const HResult result = video.open(&device, testsupport::utf16(folder.file("video2.wmv")), false);
-        // What the fake-backend damaged-data tests script for such a file.
-        EXPECT_EQ(result, VFW_E_INVALID_FILE_FORMAT) << bytes.size();
+        const HResult result = video.open(&device, testsupport::utf16(c.make(scratch)), false);
+        EXPECT_EQ(result, c.result);
         gfx::Texture* texture = reinterpret_cast<gfx::Texture*>(1);
         video.getTexture(texture);
         EXPECT_EQ(texture, nullptr);
