@@ -150,7 +150,8 @@ bool registerFileTypeEntry(const FileTypeRegistration& registration, bool overwr
         return false;
     }
     // The package stands for the extension's own entry: when it exists and
-    // overwriting is not asked for, nothing is written.
+    // overwriting is not asked for, nothing is written. (The file layer takes game
+    // paths; these are the file system's own names.)
     if (!overwrite && files::findFirst(text::gamePath(package))) {
         return false;
     }

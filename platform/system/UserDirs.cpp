@@ -66,6 +66,7 @@ std::string fromUserDirsFile(const std::string& key)
     if (config.empty()) {
         return "";
     }
+    // The file layer takes game paths; the folder is the file system's own name.
     const auto text = files::readTextFile(platform::text::gamePath(config + "/user-dirs.dirs"));
     if (!text) {
         return "";
