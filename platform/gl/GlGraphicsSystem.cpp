@@ -37,9 +37,9 @@ public:
 
 // Mesa's software renderer (llvmpipe) rasterises with two threads of its own: measured
 // side by side (bench/llvmpipe_threads.sh), they draw the crowded field a third faster
-// than the game's own thread alone and as fast as one thread a core, for 3 to 4 % of a
-// core more at the idle title (one thread a core: 8 %). Drivers for a GPU ignore the
-// setting, and one set by the player stays.
+// than the game's own thread alone, and nearly as fast as one thread a core, for 2 to
+// 4 % of a core more at the idle title where one a core costs 5 to 10 %. Drivers for a
+// GPU ignore the setting, and one set by the player stays.
 constexpr const char* SOFTWARE_RENDERER_THREADS = "2";
 
 } // namespace
