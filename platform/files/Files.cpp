@@ -127,7 +127,7 @@ bool findFirst(const std::string& pattern)
 // blocking, so that a pipe does not wait for a writer.
 bool isUnreadable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(text::systemPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno != ENOENT && errno != ENOTDIR;
     }

@@ -273,6 +273,11 @@ TEST(Files, GamePathsNameTheFileSystemsFiles)
         EXPECT_EQ(dir.read(folder + "/new.ini"), "w") << folder;
         ASSERT_TRUE(files::replaceTextFile(game + "/new.ini", "r\n"));
         EXPECT_EQ(dir.read(folder + "/new.ini"), "r\r\n") << folder;
+        EXPECT_TRUE(files::isUnreadable(game)) << folder; // a folder is no file to read
+        dir.write(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef", "left");
+        files::removeLeftOverReplacements(game + "/new.ini");
+        EXPECT_FALSE(std::filesystem::exists(dir.file(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef")))
+            << folder;
     }
     EXPECT_EQ(platform::text::gamePath(dir.file("plain")), dir.file("plain")); // ASCII as it is
 }
