@@ -110,7 +110,7 @@ TEST(Files, FindIgnoringCaseTakesTheExactNameFirstThenOneDifferingInCaseOnly)
         {"Model/deck.png", "Model/deck.PNG"},
         {"Model/./DECK.png", "Model/./deck.PNG"},
         {"Model/Textures/../Deck.png", "Model/Textures/../deck.PNG"},
-        {"Model/\xe8\xa1\xa8.PNG", "Model/\xe8\xa1\xa8.png"},        // letters fold, other bytes stay
+        {"Model/\x95\x5c.PNG", "Model/\x95\x5c.png"},                // letters fold, other bytes stay (表 in the game's Shift-JIS)
         {"Model/\xc8\xa1\xa8.png", ""},
         {"Model/deck.png/x", ""},                                // a file is no folder
         {"Model/decks.png", ""},
@@ -274,6 +274,7 @@ TEST(Files, GamePathsNameTheFileSystemsFiles)
         ASSERT_TRUE(files::replaceTextFile(game + "/new.ini", "r\n"));
         EXPECT_EQ(dir.read(folder + "/new.ini"), "r\r\n") << folder;
         EXPECT_TRUE(files::isUnreadable(game)) << folder; // a folder is no file to read
+        EXPECT_EQ(files::findIgnoringCase(game + "/NEW.INI"), game + "/new.ini") << folder;
         dir.write(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef", "left");
         files::removeLeftOverReplacements(game + "/new.ini");
         EXPECT_FALSE(std::filesystem::exists(dir.file(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef")))
