@@ -6,6 +6,7 @@
 #include "platform/system/FileTypes.h"
 #include "platform/system/Spawn.h"
 #include "platform/system/UserDirs.h"
+#include "platform/text/SystemPath.h"
 #include "platform/text/Text.h"
 
 #include <sys/times.h>
@@ -67,12 +68,12 @@ void shellOpen(const std::string& path)
 {
     // The opener takes exactly one argument; a leading "-" would read as an option.
     const std::string target = !path.empty() && path.front() == '-' ? "./" + path : path;
-    platform::system::spawnDetached({"xdg-open", target});
+    platform::system::spawnDetached({"xdg-open", platform::text::systemPath(target)});
 }
 
 std::string specialFolderPath(int folder)
 {
-    return resolveFolder(folder);
+    return platform::text::gamePath(resolveFolder(folder));
 }
 
 std::string desktopPath()
@@ -87,6 +88,6 @@ bool registerFileType(const std::string& extension, const std::string& descripti
     registration.extension = extension;
     registration.className = extension + "_auto_file";
     registration.description = platform::text::sjisToUtf8(description);
-    registration.programPath = programPath;
+    registration.programPath = platform::text::systemPath(programPath);
     return platform::system::registerFileTypeEntry(registration, overwrite);
 }

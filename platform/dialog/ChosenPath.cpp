@@ -1,6 +1,7 @@
 // Checking and converting the path a dialog tool printed.
 #include "platform/dialog/ChosenPath.h"
 
+#include "platform/text/SystemPath.h"
 #include "platform/text/Text.h"
 
 #include <sys/stat.h>
@@ -42,11 +43,11 @@ std::optional<std::string> chosenPath(const std::string& output, const OpenFileR
     if ((request.flags & flag::FILE_MUST_EXIST) != 0 && !isFile(path)) {
         return std::nullopt;
     }
-    std::optional<std::string> sjis = text::utf8ToSjis(path);
-    if (!sjis || sjis->size() + 1 > request.fileName.size()) {
+    std::string chosen = text::gamePath(path);
+    if (chosen.size() + 1 > request.fileName.size()) {
         return std::nullopt;
     }
-    return sjis;
+    return chosen;
 }
 
 } // namespace platform::dialog

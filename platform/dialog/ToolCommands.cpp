@@ -2,6 +2,7 @@
 // message box's buttons.
 #include "platform/dialog/ToolCommands.h"
 
+#include "platform/text/SystemPath.h"
 #include "platform/text/Text.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ ToolRequest toolRequestFor(const OpenFileRequest& request, std::uint64_t parentW
 {
     ToolRequest tool;
     tool.title = text::sjisToUtf8(request.title);
-    tool.startPath = text::sjisToUtf8(zeroEnded(request.fileName));
+    tool.startPath = text::systemPath(zeroEnded(request.fileName));
     // A relative name starts from the current folder; absolute, it also never reads as an option.
     if (!tool.startPath.empty() && tool.startPath.front() != '/') {
         tool.startPath = currentDir + "/" + tool.startPath;

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundLimits.h"
 #include "platform/media/BufferedAudioSource.h"
+#include "platform/text/SystemPath.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -266,7 +267,7 @@ AudioDecodeResult decodeAudioFile(const std::string& path, int sampleRate, audio
 {
     quietLibrary();
     AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&opened, text::systemPath(path).c_str(), nullptr, nullptr) < 0)
         return AudioDecodeResult::NotSound;
     FormatPtr format(opened);
     int rate = sampleRate;

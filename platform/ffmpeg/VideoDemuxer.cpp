@@ -1,6 +1,8 @@
 // FFmpeg container reading for the video sources.
 #include "platform/ffmpeg/VideoDemuxer.h"
 
+#include "platform/text/SystemPath.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
@@ -71,12 +73,13 @@ VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
     measuredDuration = 0.0;
     // The platform tells a missing file from a damaged one; stat does that before
     // FFmpeg's probing blurs the two.
+    const std::string name = text::systemPath(path);
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
+    if (stat(name.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? OpenResult::NotFound : OpenResult::Unreadable;
     if (!S_ISREG(info.st_mode))
         return OpenResult::Unreadable;
-    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&context, name.c_str(), nullptr, nullptr) < 0)
         return OpenResult::Unreadable;
     if (avformat_find_stream_info(context, nullptr) < 0) {
         avformat_close_input(&context);
@@ -96,7 +99,7 @@ VideoDemuxer::OpenResult VideoDemuxer::open(const std::string& path)
     // Without a length the stop time would be 0, and a player that loops by position
     // would start the file again on every look.
     if (containerDuration() <= 0.0)
-        measuredDuration = lengthByPackets(path);
+        measuredDuration = lengthByPackets(name);
     return OpenResult::Opened;
 }
 

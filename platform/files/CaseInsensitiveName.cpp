@@ -1,6 +1,8 @@
 // Finding a file by a name whose upper and lower case may differ from the one on disk.
 #include "platform/files/Files.h"
 
+#include "platform/text/SystemPath.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -14,7 +16,7 @@ namespace {
 bool exists(const std::string& path)
 {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0;
+    return stat(text::systemPath(path).c_str(), &info) == 0;
 }
 
 // Only ASCII letters fold: a byte of a longer character never does.
@@ -38,17 +40,18 @@ struct DirectoryCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// The entry of the folder ("" for the current one) named like `name` but for case.
+// The entry of the folder ("" for the current one) named like `name` but for case, in
+// the game's path form as the name is.
 std::optional<std::string> entryIgnoringCase(const std::string& folder, std::string_view name)
 {
-    std::unique_ptr<DIR, DirectoryCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+    std::unique_ptr<DIR, DirectoryCloser> dir(opendir(folder.empty() ? "." : text::systemPath(folder).c_str()));
     if (!dir)
         return std::nullopt;
     std::optional<std::string> best;
     while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view found = entry->d_name;
+        const std::string found = text::gamePath(entry->d_name);
         if (sameIgnoringCase(found, name) && (!best || found < *best))
-            best = std::string(found);
+            best = found;
     }
     return best;
 }

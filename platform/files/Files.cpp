@@ -1,6 +1,8 @@
 // The program's own file, file search and whether a file can be read, on POSIX.
 #include "platform/files/Files.h"
 
+#include "platform/text/SystemPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,15 +47,16 @@ struct DirectoryCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-// True when any entry of the folder (including "." and "..") matches.
+// True when any entry of the folder (including "." and "..") matches, each name
+// taken in the game's path form as the pattern is.
 bool anyEntryMatches(const std::string& folder, std::string_view namePattern)
 {
-    std::unique_ptr<DIR, DirectoryCloser> dir(opendir(folder.c_str()));
+    std::unique_ptr<DIR, DirectoryCloser> dir(opendir(text::systemPath(folder).c_str()));
     if (!dir) {
         return false;
     }
     while (const dirent* entry = readdir(dir.get())) {
-        if (wildcardMatch(namePattern, entry->d_name)) {
+        if (wildcardMatch(namePattern, text::gamePath(entry->d_name))) {
             return true;
         }
     }
@@ -91,7 +94,7 @@ std::string programFilePath()
         }
         if (static_cast<std::size_t>(got) < path.size()) {
             path.resize(static_cast<std::size_t>(got));
-            return path;
+            return text::gamePath(path);
         }
         // The link may have been cut off: try again with more room.
         path.resize(path.size() * 2);
@@ -111,7 +114,7 @@ bool findFirst(const std::string& pattern)
     }
     if (name.find_first_of("*?") == std::string_view::npos) {
         struct stat info {};
-        return stat(pattern.c_str(), &info) == 0;
+        return stat(text::systemPath(pattern).c_str(), &info) == 0;
     }
     // Wildcards apply to the last component only; the folder part is literal.
     if (folder.find_first_of("*?") != std::string::npos) {
@@ -124,7 +127,7 @@ bool findFirst(const std::string& pattern)
 // blocking, so that a pipe does not wait for a writer.
 bool isUnreadable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(text::systemPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return errno != ENOENT && errno != ENOTDIR;
     }

@@ -1,6 +1,7 @@
 // The file system as the program sees it: its own file, file search, whole-file
 // reads and writes, and the text mode that keeps files byte-compatible with the
-// Windows program's (CR LF on disk, LF in memory).
+// Windows program's (CR LF on disk, LF in memory). Paths here are the game's (see
+// platform/text/SystemPath.h); each call names the file in the file system's form.
 #pragma once
 
 #include <cstddef>

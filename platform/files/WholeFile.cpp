@@ -1,6 +1,8 @@
 // Whole-file reads through plain descriptors.
 #include "platform/files/Files.h"
 
+#include "platform/text/SystemPath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +34,7 @@ bool InputFile::open(const std::string& path)
 {
     close();
     // Not blocking: a plain open of a FIFO waits for a writer that may never come.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(text::systemPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

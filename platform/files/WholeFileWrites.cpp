@@ -3,6 +3,8 @@
 // can tell a killed write's leftover from another copy's write in progress.
 #include "platform/files/Files.h"
 
+#include "platform/text/SystemPath.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -136,7 +138,7 @@ struct DirectoryCloser {
 
 bool writeWholeFile(const std::string& path, std::span<const std::uint8_t> data)
 {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Descriptor file(::open(text::systemPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.isOpen()) {
         return false;
     }
@@ -155,7 +157,8 @@ bool writeWholeFile(const std::string& path, std::string_view data)
 // Through links the file they lead to is replaced, keeping its permission bits.
 bool replaceWholeFile(const std::string& path, std::span<const std::uint8_t> data)
 {
-    const std::optional<std::string> file = fileBehindLinks(path);
+    // From here on every name is the file system's own, as the links' targets are.
+    const std::optional<std::string> file = fileBehindLinks(text::systemPath(path));
     if (!file) {
         return false;
     }
@@ -185,7 +188,7 @@ bool replaceWholeFile(const std::string& path, std::span<const std::uint8_t> dat
 
 void removeLeftOverReplacements(const std::string& path)
 {
-    const std::optional<std::string> file = fileBehindLinks(path);
+    const std::optional<std::string> file = fileBehindLinks(text::systemPath(path));
     if (!file) {
         return;
     }

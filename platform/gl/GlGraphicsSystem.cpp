@@ -35,12 +35,12 @@ public:
     }
 };
 
-// Mesa's software renderer (llvmpipe) draws a 640 x 480 frame in time on the game's own
-// thread, as the frame is shown. Threads of its own cost an idle title more CPU than
-// they save (one: 3 % more, one a core: about 1.7x), and a crowded field gains little,
-// as its vertex work stays on the game's thread. Drivers for a GPU ignore the setting,
-// and one set by the player stays.
-constexpr const char* SOFTWARE_RENDERER_THREADS = "0";
+// Mesa's software renderer (llvmpipe) rasterises with two threads of its own: measured
+// side by side (bench/llvmpipe_threads.sh), they draw the crowded field a third faster
+// than the game's own thread alone, and nearly as fast as one thread a core, for 2 to
+// 4 % of a core more at the idle title where one a core costs 5 to 10 %. Drivers for a
+// GPU ignore the setting, and one set by the player stays.
+constexpr const char* SOFTWARE_RENDERER_THREADS = "2";
 
 } // namespace
 

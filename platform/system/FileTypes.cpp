@@ -3,6 +3,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/system/UserDirs.h"
+#include "platform/text/SystemPath.h"
 
 #include <sys/stat.h>
 
@@ -149,14 +150,15 @@ bool registerFileTypeEntry(const FileTypeRegistration& registration, bool overwr
         return false;
     }
     // The package stands for the extension's own entry: when it exists and
-    // overwriting is not asked for, nothing is written.
-    if (!overwrite && files::findFirst(package)) {
+    // overwriting is not asked for, nothing is written. (The file layer takes game
+    // paths; these are the file system's own names.)
+    if (!overwrite && files::findFirst(text::gamePath(package))) {
         return false;
     }
-    if (!files::writeWholeFile(package, packageText(registration))) {
+    if (!files::writeWholeFile(text::gamePath(package), packageText(registration))) {
         return false;
     }
-    return makeFolders(folderOf(entry)) && files::writeWholeFile(entry, desktopText(registration));
+    return makeFolders(folderOf(entry)) && files::writeWholeFile(text::gamePath(entry), desktopText(registration));
 }
 
 } // namespace platform::system

@@ -2,6 +2,7 @@
 #include "platform/system/UserDirs.h"
 
 #include "platform/files/Files.h"
+#include "platform/text/SystemPath.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -65,7 +66,8 @@ std::string fromUserDirsFile(const std::string& key)
     if (config.empty()) {
         return "";
     }
-    const auto text = files::readTextFile(config + "/user-dirs.dirs");
+    // The file layer takes game paths; the folder is the file system's own name.
+    const auto text = files::readTextFile(platform::text::gamePath(config + "/user-dirs.dirs"));
     if (!text) {
         return "";
     }

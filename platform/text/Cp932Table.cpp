@@ -123,6 +123,20 @@ char16_t Cp932Table::pair(std::uint8_t lead, std::uint8_t trail) const
     return isLeadByte(lead) ? pairs[leadIndex(lead)][trail] : NONE;
 }
 
+char16_t Cp932Table::next(std::string_view bytes, std::size_t& i) const
+{
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (isLeadByte(b) && i + 1 < bytes.size()) {
+        const char16_t unit = pair(b, static_cast<std::uint8_t>(bytes[i + 1]));
+        if (unit != NONE) {
+            i += 2;
+            return unit;
+        }
+    }
+    ++i;
+    return single(b);
+}
+
 bool Cp932Table::encode(char16_t unit, std::uint16_t& bytes, bool& twoBytes) const
 {
     const auto found = encoding.find(unit);

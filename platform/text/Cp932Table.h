@@ -1,7 +1,9 @@
 // The code page 932 character table, read once from iconv.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform::text {
@@ -16,6 +18,9 @@ public:
     char16_t single(std::uint8_t byte) const { return singles[byte]; }
     // The character of a lead byte and the byte after it, or NONE.
     char16_t pair(std::uint8_t lead, std::uint8_t trail) const;
+    // The character at `i` of the bytes, moved past it (a lead byte and the byte after
+    // it, or one byte), or NONE for a byte that forms none, moved past that byte alone.
+    char16_t next(std::string_view bytes, std::size_t& i) const;
     // The bytes of a character (one byte: 0x00XX with `twoBytes` false), or false.
     bool encode(char16_t unit, std::uint16_t& bytes, bool& twoBytes) const;
 

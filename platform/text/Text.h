@@ -27,9 +27,4 @@ std::optional<std::u16string> toUtf16(std::string_view ansi, std::size_t capacit
 // Shift-JIS form becomes "?".
 std::string fromUtf16(std::u16string_view wide);
 
-// UTF-8 (file names as desktop tools print them) to Shift-JIS; nothing when the
-// text is not well-formed UTF-8 or holds a character without a Shift-JIS form
-// that reads back as the same character, so that no name turns into another.
-std::optional<std::string> utf8ToSjis(std::string_view utf8);
-
 } // namespace platform::text

@@ -1,8 +1,10 @@
 // Text files and text functions: the first input byte picks the path (a text-line file
 // loaded from disk, a text parsed into lines with key=value access, or the text and
-// number functions on three pieces of the input); the rest is the input.
+// number functions and the path conversions on three pieces of the input); the rest is
+// the input.
 #include "framework/text/TextFunctions.h"
 #include "framework/text/TextLines.h"
+#include "platform/text/SystemPath.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 #include <cmath>
@@ -89,6 +91,10 @@ void textFunctions(std::string_view text)
     toSjis(c);
     if (base64Decode(base64Encode(c)) != c || unscrambleText(scrambleText(c)) != c)
         __builtin_trap();
+    // Every file system name has a game path that leads back to exactly it.
+    if (platform::text::systemPath(platform::text::gamePath(c)) != c)
+        __builtin_trap();
+    platform::text::systemPath(c);
     base64Decode(c);
     unscrambleText(c);
     numbers(c);

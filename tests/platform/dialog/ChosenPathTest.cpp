@@ -1,5 +1,5 @@
 // What a dialog tool's answer becomes: the one path it printed, the default
-// extension, the must-exist rule, Shift-JIS, and never a path cut short.
+// extension, the must-exist rule, the game's path form, and never a path cut short.
 #include "platform/dialog/ChosenPath.h"
 
 #include "support/ScratchFolder.h"
@@ -49,7 +49,7 @@ TEST_F(ChosenPath, TheLineTheToolPrinted)
         {"missing\n", std::nullopt},
         {"dir.wmv\n", std::nullopt},
         {"clip.wmv\n\n", std::nullopt},
-        {"caf\xc3\xa9.wmv\n", std::nullopt},      // no Shift-JIS form
+        {"caf\xc3\xa9.wmv\n", "caf\xfd" "00E9.wmv"}, // no Shift-JIS form: the escape form
     };
     for (const Case& c : cases) {
         const auto path = chosenPath(folder.file(c.output), request);
@@ -92,6 +92,15 @@ TEST_F(ChosenPath, APathMustFitTheBufferWithItsZero)
     EXPECT_GT((prefix + wide + ".wmv").size(), 260u);
     EXPECT_TRUE(chosenPath(prefix + wide + ".wmv\n", request).has_value());
     EXPECT_FALSE(chosenPath(prefix + wide + "動.wmv\n", request).has_value());
+    // An escaped character counts with its escape's five bytes.
+    const std::string accents((259 - prefix.size() - 4) / 5, 'e');
+    std::string escaped;
+    for (std::size_t i = 0; i < accents.size(); ++i) {
+        escaped += "\xc3\xa9";
+    }
+    EXPECT_EQ(chosenPath(prefix + escaped + ".wmv\n", request).value_or("").size(),
+              prefix.size() + 5 * accents.size() + 4);
+    EXPECT_FALSE(chosenPath(prefix + escaped + "\xc3\xa9.wmv\n", request).has_value());
 }
 
 } // namespace

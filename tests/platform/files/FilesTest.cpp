@@ -1,6 +1,8 @@
-// The file layer: program path, file search, whole files, text mode and what killed
-// replacements leave.
+// The file layer: program path, file search, whole files, text mode, what killed
+// replacements leave, and every call naming the file system's file for a game path
+// under an outside name.
 #include "platform/files/Files.h"
+#include "platform/text/SystemPath.h"
 
 #include "support/ScratchFolder.h"
 
@@ -108,7 +110,7 @@ TEST(Files, FindIgnoringCaseTakesTheExactNameFirstThenOneDifferingInCaseOnly)
         {"Model/deck.png", "Model/deck.PNG"},
         {"Model/./DECK.png", "Model/./deck.PNG"},
         {"Model/Textures/../Deck.png", "Model/Textures/../deck.PNG"},
-        {"Model/\xe8\xa1\xa8.PNG", "Model/\xe8\xa1\xa8.png"},        // letters fold, other bytes stay
+        {"Model/\x95\x5c.PNG", "Model/\x95\x5c.png"},                // letters fold, other bytes stay (表 in the game's Shift-JIS)
         {"Model/\xc8\xa1\xa8.png", ""},
         {"Model/deck.png/x", ""},                                // a file is no folder
         {"Model/decks.png", ""},
@@ -247,6 +249,38 @@ TEST(Files, InputFileReadsInPieces)
     file.close();
     EXPECT_FALSE(file.isOpen());
     EXPECT_FALSE(file.open(dir.file("missing")));
+}
+
+TEST(Files, GamePathsNameTheFileSystemsFiles)
+{
+    test::ScratchFolder dir;
+    // As the file system spells them; the twins are the same bytes read as UTF-8 and as Shift-JIS.
+    const std::string folders[] = {"plain", "Vid\xc3\xa9os", "ビデオ", "\xc3\xa9", "\xef\xbe\x83\xef\xbd\xa9",
+                                   "\xf0\x9f\x8e\xac", "caf\xe9"};
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directory(dir.file(folder));
+        dir.write(folder + "/映像.txt", folder);
+    }
+    for (const std::string& folder : folders) {
+        const std::string game = platform::text::gamePath(dir.file(folder));
+        EXPECT_TRUE(files::findFirst(game + "/" + platform::text::gamePath("映像.txt"))) << folder;
+        EXPECT_TRUE(files::findFirst(game + "/*.txt")) << folder;
+        EXPECT_TRUE(files::findFirst(game + "/\x89?\x91\x9c.txt")) << folder; // "?" stands for one byte
+        const auto bytes = files::readWholeFile(game + "/\x89" "f\x91\x9c.txt");
+        ASSERT_TRUE(bytes.has_value()) << folder;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), folder);
+        ASSERT_TRUE(files::writeWholeFile(game + "/new.ini", "w"));
+        EXPECT_EQ(dir.read(folder + "/new.ini"), "w") << folder;
+        ASSERT_TRUE(files::replaceTextFile(game + "/new.ini", "r\n"));
+        EXPECT_EQ(dir.read(folder + "/new.ini"), "r\r\n") << folder;
+        EXPECT_TRUE(files::isUnreadable(game)) << folder; // a folder is no file to read
+        EXPECT_EQ(files::findIgnoringCase(game + "/NEW.INI"), game + "/new.ini") << folder;
+        dir.write(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef", "left");
+        files::removeLeftOverReplacements(game + "/new.ini");
+        EXPECT_FALSE(std::filesystem::exists(dir.file(folder + "/new.ini" + std::string(files::REPLACEMENT_MARK) + "abcdef")))
+            << folder;
+    }
+    EXPECT_EQ(platform::text::gamePath(dir.file("plain")), dir.file("plain")); // ASCII as it is
 }
 
 } // namespace

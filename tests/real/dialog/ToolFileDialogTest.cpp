@@ -102,7 +102,6 @@ TEST_F(ToolFileDialogTest, ZenityAnswersAPathWithSpacesQuotesAndShellCharacters)
 TEST_F(ToolFileDialogTest, EveryOtherAnswerChoosesNothing)
 {
     videos.write("clip.wmv", "video");
-    videos.write("caf\xc3\xa9.wmv", "video");
     const std::string longName(250, 'n');
     videos.write(longName + ".wmv", "video");
     struct Case {
@@ -117,7 +116,6 @@ TEST_F(ToolFileDialogTest, EveryOtherAnswerChoosesNothing)
         {"prints nothing", "", 0},
         {"prints a bare line feed", "\n", 0},
         {"a file that is not there", videos.file("gone.wmv") + "\n", 0},
-        {"a name without Shift-JIS form", videos.file("caf\xc3\xa9.wmv") + "\n", 0},
         {"a path longer than the buffer", videos.file(longName + ".wmv") + "\n", 0},
         {"far too much", std::string(200000, 'x'), 0},
     };

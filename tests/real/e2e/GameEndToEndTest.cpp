@@ -154,14 +154,16 @@ protected:
         return green * 2 > static_cast<std::size_t>(picture.pixels.end() - from);
     }
 
-    // The stand-in dialog answers a video with a space in its folder's name.
+    // The stand-in dialog answers a video under a folder name with a space and letters
+    // Shift-JIS has not (the first edition) or Japanese and an emoji (the second).
     std::string prepareVideoChoice()
     {
         const std::string made = testsupport::testVideo("green_sound.avi");
         if (made.empty()) {
             return "";
         }
-        const std::string chosen = session->folder().file("My Videos/green clip.avi");
+        const std::string name = GetParam() == "game" ? "My Vidéos/green clip.avi" : "ビデオ/緑 🎬.avi";
+        const std::string chosen = session->folder().file(name);
         fs::create_directories(fs::path(chosen).parent_path());
         fs::copy_file(made, chosen);
         test::writeStandInTool(tools, "zenity", "printf '%s\\n' '" + chosen + "'\n");
