@@ -8,6 +8,8 @@
 #include "platform/media/MidiFile.h"
 #include "platform/media/MidiStream.h"
 
+#include "support/SoundFixtures.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,45 +25,31 @@ constexpr int VOICES = 64;
 constexpr int SECONDS = 20;
 constexpr std::size_t BLOCK = 1024;
 
-std::string varLength(std::uint32_t value)
-{
-    std::string out(1, static_cast<char>(value & 0x7F));
-    while ((value >>= 7) != 0)
-        out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-    return out;
-}
-
 // Eight channels, each with a three-note chord (24 notes at once) changing every quarter note, for the
 // whole run: a busier tune than the game's.
 std::vector<std::uint8_t> busyTune()
 {
     std::string track;
     for (int channel = 0; channel < 8; ++channel) {
-        track += varLength(0);
+        track += test::varLength(0);
         track += {static_cast<char>(0xC0 | channel), static_cast<char>(channel * 8)};
     }
     const int quarters = SECONDS * 2 + 4;
     for (int q = 0; q < quarters; ++q) {
         for (int channel = 0; channel < 8; ++channel)
             for (int n = 0; n < 3; ++n) {
-                track += varLength(0);
+                track += test::varLength(0);
                 track += {static_cast<char>(0x90 | channel), static_cast<char>(48 + channel * 3 + n * 4 + q % 5), 90};
             }
         for (int channel = 0; channel < 8; ++channel)
             for (int n = 0; n < 3; ++n) {
-                track += varLength(channel == 0 && n == 0 ? 480 : 0);
+                track += test::varLength(channel == 0 && n == 0 ? 480 : 0);
                 track += {static_cast<char>(0x80 | channel), static_cast<char>(48 + channel * 3 + n * 4 + q % 5), 0};
             }
     }
-    track += varLength(0);
+    track += test::varLength(0);
     track += {static_cast<char>(0xFF), 0x2F, 0x00};
-    std::string file = "MThd";
-    file += {0, 0, 0, 6, 0, 0, 0, 1, 0x01, static_cast<char>(0xE0)};
-    file += "MTrk";
-    const auto length = static_cast<std::uint32_t>(track.size());
-    file += {static_cast<char>(length >> 24), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
-             static_cast<char>(length)};
-    file += track;
+    const std::string file = test::midiFile(0, 480, {track});
     return {file.begin(), file.end()};
 }
 

@@ -11,6 +11,8 @@
 #include "platform/media/MidiFile.h"
 #include "platform/media/MidiStream.h"
 
+#include "support/SoundFixtures.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -79,14 +81,6 @@ std::vector<float> tune(real::FluidSynthesizerFactory& synths, const std::string
     return bytes ? render(synths, *bytes, frames) : std::vector<float>{};
 }
 
-std::string varLength(std::uint32_t value)
-{
-    std::string out(1, static_cast<char>(value & 0x7F));
-    while ((value >>= 7) != 0)
-        out.insert(out.begin(), static_cast<char>(0x80 | (value & 0x7F)));
-    return out;
-}
-
 // All 16 channels at full volume and velocity, loud programs, a six-note chord each
 // struck again every half second, drums on channel 10: louder than any tune.
 std::vector<std::uint8_t> denseTutti()
@@ -94,7 +88,7 @@ std::vector<std::uint8_t> denseTutti()
     const int programs[16] = {61, 62, 57, 30, 48, 49, 81, 29, 56, 0, 18, 19, 33, 38, 63, 87};
     std::string track;
     auto event = [&](std::uint32_t delta, std::initializer_list<int> bytes) {
-        track += varLength(delta);
+        track += test::varLength(delta);
         for (int b : bytes)
             track += static_cast<char>(b);
     };
@@ -114,13 +108,7 @@ std::vector<std::uint8_t> denseTutti()
                       {0x80 | channel, channel == 9 ? 35 + n * 2 : 36 + channel * 2 + n * 7, 0});
     }
     event(0, {0xFF, 0x2F, 0x00});
-    std::string file = "MThd";
-    file += {0, 0, 0, 6, 0, 0, 0, 1, 0x01, static_cast<char>(0xE0)};
-    file += "MTrk";
-    const auto length = static_cast<std::uint32_t>(track.size());
-    file += {static_cast<char>(length >> 24), static_cast<char>(length >> 16), static_cast<char>(length >> 8),
-             static_cast<char>(length)};
-    file += track;
+    const std::string file = test::midiFile(0, 480, {track});
     return {file.begin(), file.end()};
 }
 
