@@ -76,11 +76,8 @@ FakeDevice::FakeDevice(const PresentParameters& parameters)
 FakeDevice::~FakeDevice()
 {
     unbindAll();
-    if (Service<GraphicsSystem>::installed()) {
-        auto& system = fakeGraphics();
-        if (system.liveDevice == this) {
-            system.liveDevice = nullptr;
-        }
+    if (FakeGraphicsSystem* system = installedFakeGraphics(); system != nullptr && system->liveDevice == this) {
+        system->liveDevice = nullptr;
     }
 }
 
@@ -195,7 +192,8 @@ bool FakeDevice::getDisplayMode(DisplayMode& mode)
     if (displayModeQueryFails) {
         return false;
     }
-    const std::uint32_t desktop = Service<GraphicsSystem>::installed() ? fakeGraphics().desktopRefreshRate() : 60;
+    const FakeGraphicsSystem* system = installedFakeGraphics();
+    const std::uint32_t desktop = system != nullptr ? system->desktopRefreshRate() : 60;
     if (presentParameters.windowed) {
         mode = DisplayMode{1280, 1024, desktop, Format::X8R8G8B8};
     } else {
@@ -369,6 +367,14 @@ std::unique_ptr<Driver> FakeGraphicsSystem::openDriver()
 FakeGraphicsSystem& fakeGraphics()
 {
     return static_cast<FakeGraphicsSystem&>(Service<GraphicsSystem>::get());
+}
+
+FakeGraphicsSystem* installedFakeGraphics()
+{
+    if (!Service<GraphicsSystem>::installed()) {
+        return nullptr;
+    }
+    return dynamic_cast<FakeGraphicsSystem*>(&Service<GraphicsSystem>::get());
 }
 
 } // namespace platform::fake

@@ -228,5 +228,8 @@ private:
 
 // The installed fake graphics system.
 FakeGraphicsSystem& fakeGraphics();
+// The installed graphics system when it is the fake one, else null: a real-backend test
+// may make a fake device while the real system is installed.
+FakeGraphicsSystem* installedFakeGraphics();
 
 } // namespace platform::fake
