@@ -26,6 +26,23 @@ std::string withSpaces(std::string text, std::string_view separators)
     return text;
 }
 
+// A dialog kept over the game's window, in zenity's form and in kdialog's.
+void attachForZenity(std::vector<std::string>& arguments, std::uint64_t parentWindow)
+{
+    if (parentWindow != 0) {
+        arguments.push_back("--modal");
+        arguments.push_back("--attach=" + std::to_string(parentWindow));
+    }
+}
+
+void attachForKdialog(std::vector<std::string>& arguments, std::uint64_t parentWindow)
+{
+    if (parentWindow != 0) {
+        arguments.push_back("--attach");
+        arguments.push_back(std::to_string(parentWindow));
+    }
+}
+
 } // namespace
 
 ToolRequest toolRequestFor(const OpenFileRequest& request, std::uint64_t parentWindow, const std::string& currentDir)
@@ -50,10 +67,7 @@ std::vector<std::string> zenityArguments(const ToolRequest& request)
     if (!request.startPath.empty()) {
         arguments.push_back("--filename=" + request.startPath);
     }
-    if (request.parentWindow != 0) {
-        arguments.push_back("--modal");
-        arguments.push_back("--attach=" + std::to_string(request.parentWindow));
-    }
+    attachForZenity(arguments, request.parentWindow);
     // "NAME | PATTERN PATTERN", the first one in force.
     for (const FileFilter& filter : request.filters) {
         arguments.push_back("--file-filter=" + withSpaces(filter.description, "|") + " | " +
@@ -65,10 +79,7 @@ std::vector<std::string> zenityArguments(const ToolRequest& request)
 std::vector<std::string> kdialogArguments(const ToolRequest& request)
 {
     std::vector<std::string> arguments = {"kdialog", "--title", request.title};
-    if (request.parentWindow != 0) {
-        arguments.push_back("--attach");
-        arguments.push_back(std::to_string(request.parentWindow));
-    }
+    attachForKdialog(arguments, request.parentWindow);
     // One "PATTERN PATTERN|NAME" line a filter, the first one in force.
     std::string filterLines;
     for (const FileFilter& filter : request.filters) {
@@ -92,20 +103,14 @@ std::vector<std::string> zenityMessageArguments(const ToolMessage& message)
     if (message.withCancel) {
         arguments.push_back("--cancel-label=Cancel");
     }
-    if (message.parentWindow != 0) {
-        arguments.push_back("--modal");
-        arguments.push_back("--attach=" + std::to_string(message.parentWindow));
-    }
+    attachForZenity(arguments, message.parentWindow);
     return arguments;
 }
 
 std::vector<std::string> kdialogMessageArguments(const ToolMessage& message)
 {
     std::vector<std::string> arguments = {"kdialog", "--title", message.caption};
-    if (message.parentWindow != 0) {
-        arguments.push_back("--attach");
-        arguments.push_back(std::to_string(message.parentWindow));
-    }
+    attachForKdialog(arguments, message.parentWindow);
     if (message.withCancel) {
         arguments.insert(arguments.end(), {"--yes-label", "OK", "--no-label", "Cancel", "--yesno", message.text});
     } else {
